@@ -1,1 +1,0 @@
-#include "PageRegistry.h"
