@@ -1,5 +1,7 @@
 #include "Column.h"
 
+#include "AnsiUpperCase.h"
+
 #include <cstring>
 
 namespace velorin::db {
@@ -66,6 +68,29 @@ void Column::appendUtf8(const char* bytes, std::size_t length)
     }
     m_text.resize(start + written);
     m_length.push_back(std::uint32_t(written));
+}
+
+void Column::appendUpper(QStringView value)
+{
+    pushNullBit(false);
+    const std::size_t start = m_text.size();
+    const auto n = std::size_t(value.size());
+    m_start.push_back(std::uint32_t(start));
+    m_length.push_back(std::uint32_t(n));
+    m_text.resize(start + n);
+    char16_t* out = m_text.data() + start;
+    const char16_t* in = value.utf16();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            const char32_t u = ansiUpperCodePoint(QChar::surrogateToUcs4(c, in[i + 1]));
+            out[i] = QChar::highSurrogate(u);
+            out[i + 1] = QChar::lowSurrogate(u);
+            ++i;
+        } else {
+            out[i] = ansiUpperChar(c);
+        }
+    }
 }
 
 void Column::setNull(std::uint32_t record)

@@ -22,6 +22,9 @@ public:
     // Decodes UTF-8 straight into the buffer, without a temporary string.
     void appendUtf8(const char* bytes, std::size_t length);
 
+    // The value upper-cased with ansiUpperCase, which keeps its length.
+    void appendUpper(QStringView value);
+
     void setNull(std::uint32_t record);
     void set(std::uint32_t record, QStringView value);
 

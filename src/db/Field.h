@@ -32,7 +32,7 @@ public:
     QString asString() const;
     // The same without copying: valid only until the table's records or cursor change.
     // Inline because filter hooks call it once per record.
-    QStringView asStringView() const { return *m_inPass ? m_passValue : currentView(); }
+    QStringView asStringView() const { return *m_inPass && m_passHeld ? m_passValue : currentView(); }
     bool isNull() const;
 
     // Writes the current record's value. Only in edit or insert state, otherwise
@@ -58,6 +58,8 @@ private:
     // During a filter pass the table sets each field's value of the record under test here.
     const bool* m_inPass;
     QStringView m_passValue;
+    // Whether the pass value above is set: fields not held in memory are read when asked.
+    bool m_passHeld = true;
     int m_index;
     QString m_name;
     FieldType m_type;

@@ -8,12 +8,16 @@ void RecordStore::reset(std::size_t fieldCount)
 {
     clear();
     m_columns.resize(fieldCount);
+    m_loaded.assign(fieldCount, true);
+    m_folded.resize(fieldCount);
 }
 
 void RecordStore::clear()
 {
     m_columns.clear();
     m_columns.shrink_to_fit();
+    m_loaded.clear();
+    m_folded.clear();
     m_rowids = {};
     m_order = {};
 }
@@ -33,6 +37,7 @@ void RecordStore::resetOrder()
 
 std::uint32_t RecordStore::appendEmpty(std::int64_t rowid)
 {
+    dropFolded();
     const auto record = std::uint32_t(m_rowids.size());
     m_rowids.push_back(rowid);
     for (Column& column : m_columns)
@@ -42,6 +47,7 @@ std::uint32_t RecordStore::appendEmpty(std::int64_t rowid)
 
 void RecordStore::setValues(std::uint32_t record, const std::vector<std::optional<QString>>& values)
 {
+    dropFolded();
     for (std::size_t f = 0; f < m_columns.size(); ++f) {
         if (values[f])
             m_columns[f].set(record, *values[f]);
@@ -50,8 +56,36 @@ void RecordStore::setValues(std::uint32_t record, const std::vector<std::optiona
     }
 }
 
+const Column& RecordStore::folded(std::size_t field, bool* sorted)
+{
+    std::unique_ptr<Folded>& folded = m_folded[field];
+    if (!folded) {
+        folded = std::make_unique<Folded>();
+        const Column& source = m_columns[field];
+        std::size_t characters = 0;
+        for (std::uint32_t record = 0; record < source.size(); ++record)
+            characters += std::size_t(source.value(record).size());
+        folded->column.reserve(source.size(), characters);
+        for (std::uint32_t record = 0; record < source.size(); ++record)
+            folded->column.appendUpper(source.value(record));
+        folded->sorted = true;
+        for (std::size_t i = 1; i < m_order.size() && folded->sorted; ++i)
+            folded->sorted =
+                folded->column.value(m_order[i - 1]).compare(folded->column.value(m_order[i])) <= 0;
+    }
+    *sorted = folded->sorted;
+    return folded->column;
+}
+
+void RecordStore::dropFolded()
+{
+    for (auto& folded : m_folded)
+        folded.reset();
+}
+
 void RecordStore::removeFromOrder(std::uint32_t record)
 {
+    dropFolded();
     m_order.erase(std::remove(m_order.begin(), m_order.end(), record), m_order.end());
 }
 
@@ -84,6 +118,7 @@ bool RecordStore::orderLess(std::uint32_t a, std::uint32_t b, const std::vector<
 void RecordStore::placeInOrder(std::uint32_t record, const std::vector<int>& indexFields,
                                const std::vector<FieldType>& types)
 {
+    dropFolded();
     const auto at =
         std::upper_bound(m_order.begin(), m_order.end(), record, [&](std::uint32_t a, std::uint32_t b) {
             return orderLess(a, b, indexFields, types);

@@ -7,17 +7,29 @@ namespace velorin::db {
 void RecordView::clear()
 {
     m_visible = {};
+    m_range = nullptr;
     m_cursor = -1;
 }
 
 int RecordView::indexOf(std::uint32_t record) const
 {
+    if (m_range) {
+        const auto first = m_range->begin() + std::ptrdiff_t(m_begin);
+        const auto last = m_range->begin() + std::ptrdiff_t(m_end);
+        const auto it = std::find(first, last, record);
+        return it == last ? -1 : int(it - first);
+    }
     const auto it = std::find(m_visible.begin(), m_visible.end(), record);
     return it == m_visible.end() ? -1 : int(it - m_visible.begin());
 }
 
 void RecordView::erase(int index)
 {
+    if (m_range) {
+        m_visible.assign(m_range->begin() + std::ptrdiff_t(m_begin),
+                         m_range->begin() + std::ptrdiff_t(m_end));
+        m_range = nullptr;
+    }
     m_visible.erase(m_visible.begin() + index);
 }
 
@@ -29,19 +41,36 @@ std::int64_t RecordView::recordAtRow(int row, int insertRow) const
         if (row > insertRow)
             --row;
     }
-    return m_visible[std::size_t(row)];
+    return record(row);
 }
 
 void RecordView::rebuildEmpty()
 {
+    m_range = nullptr;
     m_visible.clear();
+    clampCursor();
+}
+
+void RecordView::showRange(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end)
+{
+    m_visible = {};
+    m_range = &order;
+    m_begin = begin;
+    m_end = end;
+    clampCursor();
+}
+
+void RecordView::showRecords(std::vector<std::uint32_t> records)
+{
+    m_range = nullptr;
+    m_visible = std::move(records);
     clampCursor();
 }
 
 void RecordView::clampCursor()
 {
-    if (m_cursor >= int(m_visible.size()))
-        m_cursor = m_visible.empty() ? -1 : 0;
+    if (m_cursor >= int(size()))
+        m_cursor = empty() ? -1 : 0;
 }
 
 } // namespace velorin::db

@@ -7,16 +7,19 @@ namespace velorin::db {
 
 // The records a table shows, in table order, and the cursor among them. Rows are what the
 // cursor and grids count: the visible records, plus a pending inserted record at its own
-// row while one is being inserted (insertRow; -1 when none).
+// row while one is being inserted (insertRow; -1 when none). The visible records are either
+// a list of their own or a stretch of the table order, which costs nothing to set up.
 class RecordView
 {
 public:
     void clear();
 
-    const std::vector<std::uint32_t>& records() const { return m_visible; }
-    bool empty() const { return m_visible.empty(); }
-    std::size_t size() const { return m_visible.size(); }
-    std::uint32_t record(int index) const { return m_visible[std::size_t(index)]; }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return m_range ? m_end - m_begin : m_visible.size(); }
+    std::uint32_t record(int index) const
+    {
+        return m_range ? (*m_range)[m_begin + std::size_t(index)] : m_visible[std::size_t(index)];
+    }
     // Index of the record among the visible ones; -1 when it is not visible.
     int indexOf(std::uint32_t record) const;
     void erase(int index);
@@ -25,9 +28,9 @@ public:
     int cursor() const { return m_cursor; }
     void setCursor(int index) { m_cursor = index; }
     // The first record, or none when nothing is visible.
-    void toFirst() { m_cursor = m_visible.empty() ? -1 : 0; }
+    void toFirst() { m_cursor = empty() ? -1 : 0; }
 
-    int rowCount(int insertRow) const { return int(m_visible.size()) + (insertRow >= 0 ? 1 : 0); }
+    int rowCount(int insertRow) const { return int(size()) + (insertRow >= 0 ? 1 : 0); }
     int row(int insertRow) const { return insertRow >= 0 ? insertRow : m_cursor; }
     // The record shown at a row; -1 for the pending inserted record.
     std::int64_t recordAtRow(int row, int insertRow) const;
@@ -36,6 +39,7 @@ public:
     // end goes to the first record, also when accept() throws.
     template <typename Accept> void rebuild(const std::vector<std::uint32_t>& order, Accept&& accept)
     {
+        m_range = nullptr;
         m_visible.clear();
         m_visible.reserve(order.size());
         const CursorGuard guard{*this};
@@ -46,6 +50,11 @@ public:
     }
     // No record passes.
     void rebuildEmpty();
+    // The records at positions [begin, end) of the order pass; the order must stay
+    // unchanged while they are shown.
+    void showRange(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end);
+    // These records pass.
+    void showRecords(std::vector<std::uint32_t> records);
 
 private:
     struct CursorGuard
@@ -56,6 +65,9 @@ private:
     void clampCursor();
 
     std::vector<std::uint32_t> m_visible;
+    const std::vector<std::uint32_t>* m_range = nullptr;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
     int m_cursor = -1;
 };
 

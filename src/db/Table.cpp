@@ -50,6 +50,16 @@ void Table::setIndexName(const QString& name)
     m_indexName = name;
 }
 
+void Table::setReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+}
+
+bool Table::readOnly() const
+{
+    return d->readOnly;
+}
+
 void Table::setMasterSource(DataSource* master)
 {
     if (d->link.source() == master)
@@ -277,7 +287,15 @@ QStringView Table::valueAt(int row, int fieldIndex) const
         const auto& value = d->pending.value(f);
         return value ? QStringView(*value) : QStringView();
     }
-    return d->records.column(f).value(std::uint32_t(record));
+    if (d->records.loaded(f))
+        return d->records.column(f).value(std::uint32_t(record));
+    // Grids ask while painting: a file that went away shows as empty cells, and the next
+    // read through a field reports it.
+    try {
+        return d->recordValue(std::uint32_t(record), fieldIndex);
+    } catch (const EDatabaseError&) {
+        return {};
+    }
 }
 
 DataSetState Table::state() const
@@ -287,7 +305,7 @@ DataSetState Table::state() const
 
 void Table::edit()
 {
-    d->requireActive();
+    d->requireWritable();
     if (d->state != DataSetState::Browse)
         return;
     if (d->view.empty()) {
@@ -300,14 +318,14 @@ void Table::edit()
 
 void Table::insert()
 {
-    d->requireActive();
+    d->requireWritable();
     d->settle();
     d->startPending(DataSetState::Insert, std::max(d->view.cursor(), 0));
 }
 
 void Table::append()
 {
-    d->requireActive();
+    d->requireWritable();
     d->settle();
     d->startPending(DataSetState::Insert, int(d->view.size()));
 }
@@ -330,7 +348,7 @@ void Table::cancel()
 
 void Table::deleteRecord()
 {
-    d->requireActive();
+    d->requireWritable();
     if (d->state == DataSetState::Insert) {
         d->drop();
         return;

@@ -45,6 +45,13 @@ public:
     void setTableName(const QString& name);
     const QString& tableName() const { return m_tableName; }
     void setIndexName(const QString& name); // the index a master link runs on (e.g. "pn1")
+    // A table opened read-only holds in memory only the fields that searches and grids scan
+    // (not large text: memo fields and text fields wider than kLargeTextWidth); the other
+    // fields of a record are read from the file when asked for. Editing, inserting and
+    // deleting raise EDatabaseError "Cannot modify a read-only dataset".
+    void setReadOnly(bool readOnly);
+    bool readOnly() const;
+    static constexpr int kLargeTextWidth = 255;
     const QString& indexName() const { return m_indexName; }
     void setMasterSource(DataSource* master);
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"

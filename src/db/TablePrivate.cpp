@@ -41,7 +41,20 @@ void Table::Private::openAll()
             link.setLinkField(linkField->index());
         }
     }
-    storage.load(definitions, indexFields, records);
+    openReadOnly = readOnly;
+    std::vector<bool> wanted;
+    if (openReadOnly) {
+        wanted.resize(fields.size());
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const FieldDefinition& definition = definitions[f];
+            const bool large =
+                definition.type == FieldType::Memo ||
+                (definition.type == FieldType::Text && definition.size > Table::kLargeTextWidth);
+            wanted[f] = !large || int(f) == link.linkField() ||
+                        std::find(indexFields.begin(), indexFields.end(), int(f)) != indexFields.end();
+        }
+    }
+    storage.load(definitions, indexFields, records, wanted);
 }
 
 void Table::Private::closeAll()
@@ -67,6 +80,8 @@ void Table::Private::closeAll()
     link.setLinkField(-1);
     pending.clear();
     testing = false;
+    fetchedRecord = -1;
+    fetchedValues.clear();
     storage.close();
 }
 
@@ -77,26 +92,54 @@ QStringView Table::Private::currentValue(int field) const
 {
     const auto f = std::size_t(field);
     if (testing)
-        return records.column(f).value(testRecord);
+        return recordValue(testRecord, field);
     if (state == DataSetState::Edit || state == DataSetState::Insert) {
         const auto& value = pending.value(f);
         return value ? QStringView(*value) : QStringView();
     }
     if (view.cursor() < 0)
         return {};
-    return records.column(f).value(view.record(view.cursor()));
+    return recordValue(view.record(view.cursor()), field);
 }
 
 bool Table::Private::currentIsNull(int field) const
 {
     const auto f = std::size_t(field);
-    if (testing)
-        return records.column(f).isNull(testRecord);
-    if (state == DataSetState::Edit || state == DataSetState::Insert)
-        return !pending.value(f).has_value();
-    if (view.cursor() < 0)
-        return true;
-    return records.column(f).isNull(view.record(view.cursor()));
+    std::uint32_t record = testRecord;
+    if (!testing) {
+        if (state == DataSetState::Edit || state == DataSetState::Insert)
+            return !pending.value(f).has_value();
+        if (view.cursor() < 0)
+            return true;
+        record = view.record(view.cursor());
+    }
+    if (!records.loaded(f))
+        return !fetched(record, field).has_value();
+    return records.column(f).isNull(record);
+}
+
+const std::optional<QString>& Table::Private::fetched(std::uint32_t record, int field) const
+{
+    if (fetchedRecord != std::int64_t(record)) {
+        fetchedRecord = -1;
+        storage.checkUnchanged();
+        auto values = storage.readRecord(definitions, records.rowid(record));
+        if (!values)
+            throw EDatabaseError(
+                QStringLiteral("Cannot read %1: a record is no longer in its file").arg(context()));
+        fetchedValues = std::move(*values);
+        fetchedRecord = record;
+    }
+    return fetchedValues[std::size_t(field)];
+}
+
+QStringView Table::Private::recordValue(std::uint32_t record, int field) const
+{
+    const auto f = std::size_t(field);
+    if (records.loaded(f))
+        return records.column(f).value(record);
+    const std::optional<QString>& value = fetched(record, field);
+    return value ? QStringView(*value) : QStringView();
 }
 
 void Table::Private::rebuildVisible()
@@ -114,9 +157,15 @@ void Table::Private::rebuildVisible()
         return;
     }
     const Column* linkColumn = linked ? &records.column(std::size_t(link.linkField())) : nullptr;
+    if (!useHook && !linkColumn && openReadOnly) {
+        view.showRange(records.order(), 0, records.order().size());
+        return;
+    }
     if (useHook && hook.prefixTest) {
         const std::optional<FilterRecordHook::PrefixTest> test = hook.prefixTest(q);
         if (test && test->fieldIndex >= 0 && std::size_t(test->fieldIndex) < fields.size()) {
+            if (prefixSearch(test->fieldIndex, test->prefix, linkColumn, key ? &*key : nullptr))
+                return;
             // The hook's own test run over the column: no call, no field setup per record.
             const Column& column = records.column(std::size_t(test->fieldIndex));
             const UpperPrefix& prefix = test->prefix;
@@ -128,20 +177,67 @@ void Table::Private::rebuildVisible()
         }
     }
     const std::size_t passFields = fields.size();
+    for (std::size_t f = 0; f < passFields; ++f)
+        fields[f]->m_passHeld = records.loaded(f);
     view.rebuild(records.order(), [&](std::uint32_t record) {
         if (linkColumn && !MasterLink::matches(*linkColumn, record, *key))
             return false;
         if (!useHook)
             return true;
         testRecord = record;
-        for (std::size_t f = 0; f < passFields; ++f)
-            fields[f]->m_passValue = records.column(f).value(record);
+        for (std::size_t f = 0; f < passFields; ++f) {
+            if (fields[f]->m_passHeld)
+                fields[f]->m_passValue = records.column(f).value(record);
+        }
         testing = true;
         bool accept = true;
         hook.callback(q, accept);
         testing = false;
         return accept;
     });
+}
+
+bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn,
+                                  const QString* key)
+{
+    if (!openReadOnly || prefix.isEmpty())
+        return false;
+    const auto f = std::size_t(field);
+    const auto linkOk = [&](std::uint32_t record) {
+        return !linkColumn || MasterLink::matches(*linkColumn, record, *key);
+    };
+    if (!records.loaded(f)) {
+        // Large text stays in the file: one pass over it, reading no more than the prefix needs.
+        std::vector<std::uint32_t> passing;
+        storage.scan(definitions, indexFields, field, records, prefix.text().size(),
+                     [&](std::uint32_t record, QStringView value) {
+                         if (prefix.begins(value) && linkOk(record))
+                             passing.push_back(record);
+                     });
+        // Load order and table order are the same while nothing is written.
+        view.showRecords(std::move(passing));
+        return true;
+    }
+    bool sorted = false;
+    const Column& folded = records.folded(f, &sorted);
+    const QStringView text = prefix.text();
+    const std::vector<std::uint32_t>& order = records.order();
+    if (sorted && !linkColumn) {
+        // Records starting with the text lie together in folded order, right from the first
+        // value not below it.
+        const auto first = std::partition_point(order.begin(), order.end(), [&](std::uint32_t record) {
+            return folded.value(record).compare(text) < 0;
+        });
+        const auto last = std::partition_point(
+            first, order.end(), [&](std::uint32_t record) { return folded.value(record).startsWith(text); });
+        view.showRange(order, std::size_t(first - order.begin()), std::size_t(last - order.begin()));
+        return true;
+    }
+    view.rebuild(order, [&](std::uint32_t record) {
+        const QStringView value = folded.value(record);
+        return value.startsWith(text) && linkOk(record);
+    });
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -192,6 +288,13 @@ void Table::Private::requireActive() const
     if (!active)
         throw EDatabaseError(
             QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(context()));
+}
+
+void Table::Private::requireWritable() const
+{
+    requireActive();
+    if (openReadOnly)
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
 void Table::Private::startPending(DataSetState mode, int startRow)
@@ -313,9 +416,9 @@ void Table::Private::deleteCurrent()
     const bool wasEditing = state == DataSetState::Edit;
     state = DataSetState::Browse;
     pending.clear();
-    records.removeFromOrder(record);
     const int index = view.cursor();
     view.erase(index);
+    records.removeFromOrder(record);
     view.setCursor(view.empty() ? -1 : std::min(index, int(view.size()) - 1));
     if (wasEditing)
         Q_EMIT q.stateChanged();

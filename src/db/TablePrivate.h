@@ -35,9 +35,16 @@ public:
     // the pending record in edit and insert state, else the current record.
     QStringView currentValue(int field) const;
     bool currentIsNull(int field) const;
+    // A record's value of a field whose column is not held, read from the file (the last
+    // record read is kept); EDatabaseError when the file no longer gives it.
+    const std::optional<QString>& fetched(std::uint32_t record, int field) const;
+    // The value of a record's field, held or read.
+    QStringView recordValue(std::uint32_t record, int field) const;
 
     // Rebuilds the visible records from the table order, the master link and the filter.
     void rebuildVisible();
+    // A prefix test over one field of a read-only table; false when it does not apply.
+    bool prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn, const QString* key);
 
     // Rows as the cursor and grids see them: the visible records plus a pending inserted one.
     int insertRow() const { return state == DataSetState::Insert ? pending.insertRow() : -1; }
@@ -47,6 +54,7 @@ public:
 
     // Record states and writing.
     void requireActive() const;
+    void requireWritable() const;
     void startPending(DataSetState mode, int row);
     // Stores the pending record if a field was written after it was started, drops it
     // otherwise; details settle first. A failing store leaves the record pending.
@@ -71,6 +79,8 @@ public:
     FilterRecordHook hook;
     bool filtered = false;
 
+    bool readOnly = false;
+    bool openReadOnly = false;
     bool active = false;
     DataSetState state = DataSetState::Inactive;
     TableStorage storage;
@@ -82,6 +92,9 @@ public:
     RecordStore records;
     RecordView view;
     PendingRecord pending;
+
+    mutable std::int64_t fetchedRecord = -1;
+    mutable std::vector<std::optional<QString>> fetchedValues;
 
     // Set while the filter hook tests a record.
     bool testing = false;

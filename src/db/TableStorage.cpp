@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace velorin::db {
 
@@ -162,6 +163,7 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
     case FileFormat::SQLite:
         break;
     }
+    m_identity = identityOf(m_filePath);
     if (!m_db.open(m_filePath))
         fail(m_db.errorMessage());
     sqlite3_busy_timeout(m_db.handle(), 500);
@@ -170,7 +172,78 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
 
 void TableStorage::close()
 {
+    m_recordRead.reset();
     m_db.close();
+    m_identity.reset();
+}
+
+std::optional<TableStorage::Identity> TableStorage::identityOf(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return Identity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+void TableStorage::checkUnchanged() const
+{
+    const std::optional<Identity> now = identityOf(m_filePath);
+    if (!now)
+        throw EDatabaseError(
+            QStringLiteral("Cannot read %1: its file '%2' was removed while the table was open")
+                .arg(m_context, m_filePath));
+    if (!(*now == *m_identity))
+        throw EDatabaseError(
+            QStringLiteral("Cannot read %1: its file '%2' was replaced while the table was open")
+                .arg(m_context, m_filePath));
+}
+
+void TableStorage::columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const auto size = std::min(std::size_t(sqlite3_column_bytes(stmt, column)), bytes);
+    buffer = QString::fromUtf8(text, qsizetype(size));
+}
+
+QString TableStorage::selectSql(const std::vector<FieldDefinition>& fields,
+                                const std::vector<int>& indexFields, const std::vector<bool>& wanted) const
+{
+    QStringList select{QStringLiteral("rowid")};
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (wanted.empty() || wanted[f])
+            select << quoted(fields[f].name);
+    }
+    QStringList orderBy;
+    for (int index : indexFields)
+        orderBy << quoted(fields[std::size_t(index)].name);
+    orderBy << QStringLiteral("rowid");
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+        .arg(select.join(QLatin1Char(',')), quoted(m_sqlName), orderBy.join(QLatin1Char(',')));
+}
+
+void TableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
+                                   const std::function<void(std::uint32_t, sqlite3_stmt*)>& row)
+{
+    checkUnchanged();
+    SqliteStatement rows(m_db.handle(), sql);
+    if (!rows.statement())
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(m_context, m_db.errorMessage()));
+    sqlite3_stmt* stmt = rows.statement();
+    std::uint32_t record = 0;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (record >= store.size() || store.rowid(record) != sqlite3_column_int64(stmt, 0))
+            throw EDatabaseError(
+                QStringLiteral("Cannot read %1: its records changed while the table was open")
+                    .arg(m_context));
+        row(record, stmt);
+        ++record;
+    }
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(m_context, m_db.errorMessage()));
+    if (record != store.size())
+        throw EDatabaseError(
+            QStringLiteral("Cannot read %1: its records changed while the table was open").arg(m_context));
 }
 
 std::vector<FieldDefinition> TableStorage::readFields()
@@ -235,16 +308,8 @@ std::vector<int> TableStorage::readIndex(const QString& indexName, int fieldCoun
 }
 
 void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                        RecordStore& store)
+                        RecordStore& store, const std::vector<bool>& wanted)
 {
-    QStringList select{QStringLiteral("rowid")};
-    for (const FieldDefinition& field : fields)
-        select << quoted(field.name);
-    QStringList orderBy;
-    for (int index : indexFields)
-        orderBy << quoted(fields[std::size_t(index)].name);
-    orderBy << QStringLiteral("rowid");
-
     // Sizing the buffers once from the file keeps the load free of repeated copying.
     std::size_t expected = 0;
     {
@@ -255,26 +320,33 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     }
     const auto fileBytes = std::size_t(QFileInfo(m_filePath).size());
     store.reset(fields.size());
+    std::vector<int> loaded;
     for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!wanted.empty() && !wanted[i]) {
+            store.setLoaded(i, false);
+            continue;
+        }
+        loaded.push_back(int(i));
         const bool text = fields[i].type == FieldType::Text || fields[i].type == FieldType::Memo;
-        store.column(i).reserve(expected, text ? fileBytes / fields.size() : expected * 8);
+        const std::size_t characters = fields[i].type == FieldType::Text && !wanted.empty()
+                                           ? expected * std::size_t(std::min(fields[i].size, 16))
+                                           : fileBytes / fields.size();
+        store.column(i).reserve(expected, text ? characters : expected * 8);
     }
     store.reserve(expected);
 
     m_db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
-    SqliteStatement rows(m_db.handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                            .arg(select.join(QLatin1Char(',')), quoted(m_sqlName),
-                                                 orderBy.join(QLatin1Char(','))));
+    SqliteStatement rows(m_db.handle(), selectSql(fields, indexFields, wanted));
     if (!rows.statement())
         fail(m_db.errorMessage());
     sqlite3_stmt* stmt = rows.statement();
-    const int fieldCount = int(fields.size());
+    const int loadedCount = int(loaded.size());
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         store.appendRowid(sqlite3_column_int64(stmt, 0));
-        for (int f = 0; f < fieldCount; ++f) {
-            Column& column = store.column(std::size_t(f));
-            const int c = f + 1;
+        for (int i = 0; i < loadedCount; ++i) {
+            Column& column = store.column(std::size_t(loaded[std::size_t(i)]));
+            const int c = i + 1;
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_NULL:
                 column.appendNull();
@@ -424,18 +496,25 @@ std::optional<TableStorage::Failure> TableStorage::deleteRecord(std::int64_t row
 }
 
 std::optional<std::vector<std::optional<QString>>>
-TableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_t rowid)
+TableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_t rowid) const
 {
-    QStringList select;
-    for (const FieldDefinition& field : fields)
-        select << quoted(field.name);
-    SqliteStatement statement(m_db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1")
-                                                 .arg(select.join(QLatin1Char(',')), quoted(m_sqlName)));
+    if (!m_recordRead) {
+        QStringList select;
+        for (const FieldDefinition& field : fields)
+            select << quoted(field.name);
+        m_recordRead = std::make_unique<SqliteStatement>(
+            m_db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1")
+                               .arg(select.join(QLatin1Char(',')), quoted(m_sqlName)));
+    }
+    SqliteStatement& statement = *m_recordRead;
     if (!statement.statement())
         return std::nullopt;
+    statement.reset();
     statement.bindInt64(1, rowid);
-    if (statement.step() != SQLITE_ROW)
+    if (statement.step() != SQLITE_ROW) {
+        statement.reset();
         return std::nullopt;
+    }
     std::vector<std::optional<QString>> values(fields.size());
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const int c = int(f);
@@ -453,6 +532,8 @@ TableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_
             break;
         }
     }
+    // A statement left on a row would keep a read transaction open and hold back writers.
+    statement.reset();
     return values;
 }
 

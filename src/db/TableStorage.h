@@ -3,12 +3,16 @@
 #include "Aliases.h"
 #include "FieldType.h"
 #include "SqliteConnection.h"
+#include "SqliteStatement.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace velorin::db {
 
@@ -46,9 +50,16 @@ public:
     std::vector<FieldDefinition> readFields();
     // The fields of the named index, in its order.
     std::vector<int> readIndex(const QString& indexName, int fieldCount);
-    // Every record, in the order of the index fields and then of the row id.
+    // Every record, in the order of the index fields and then of the row id; the values of
+    // the fields that `wanted` marks (all when it is empty), the other columns left unloaded.
     void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-              RecordStore& store);
+              RecordStore& store, const std::vector<bool>& wanted = {});
+    // Reads one field of every record in load order and calls test(record, value) with the
+    // value's first `characters` characters at least (all of it when shorter). EDatabaseError
+    // when the file no longer holds the records loaded.
+    template <typename Test>
+    void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
+              const RecordStore& store, qsizetype characters, Test&& test);
 
     // Writing. Each runs in one transaction committed before return; the failure, if any,
     // comes back after rolling back. A new record's row id is set into rowid.
@@ -65,9 +76,30 @@ public:
     // Every field of one record as the file holds it now; nullopt when the file does not
     // give the record back.
     std::optional<std::vector<std::optional<QString>>> readRecord(const std::vector<FieldDefinition>& fields,
-                                                                  std::int64_t rowid);
+                                                                  std::int64_t rowid) const;
+    // EDatabaseError when the file was removed or replaced since it was opened: reads of a
+    // table held only in part would otherwise mix two files.
+    void checkUnchanged() const;
+    // The start of a text column of the current row, decoded into buffer.
+    static void columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer);
 
 private:
+    struct Identity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const Identity& other) const
+        {
+            return device == other.device && inode == other.inode;
+        }
+    };
+    static std::optional<Identity> identityOf(const QString& path);
+    QString selectSql(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                      const std::vector<bool>& wanted) const;
+    // Steps a load-order query whose first column is the row id and checks it against the
+    // records loaded; each row goes to row(record, statement).
+    void stepInLoadOrder(const QString& sql, const RecordStore& store,
+                         const std::function<void(std::uint32_t, sqlite3_stmt*)>& row);
     void ensureWritable();
     std::optional<Failure> transact(const std::function<bool()>& body);
 
@@ -75,7 +107,25 @@ private:
     QString m_filePath;
     QString m_sqlName;
     SqliteConnection m_db;
+    std::optional<Identity> m_identity;
+    mutable std::unique_ptr<SqliteStatement> m_recordRead;
     bool m_journalChecked = false;
 };
+
+template <typename Test>
+void TableStorage::scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                        int field, const RecordStore& store, qsizetype characters, Test&& test)
+{
+    std::vector<bool> wanted(fields.size(), false);
+    wanted[std::size_t(field)] = true;
+    // Three UTF-8 bytes give at least one UTF-16 unit: enough bytes for the characters asked.
+    const auto bytes = std::size_t(characters) * 3 + 3;
+    QString buffer;
+    stepInLoadOrder(selectSql(fields, indexFields, wanted), store,
+                    [&](std::uint32_t record, sqlite3_stmt* stmt) {
+                        columnPrefix(stmt, 1, bytes, buffer);
+                        test(record, QStringView(buffer));
+                    });
+}
 
 } // namespace velorin::db

@@ -148,6 +148,8 @@ TLookupFrame::TLookupFrame(QWidget* parent, const Design& design) : widgets::TFr
     Table2->setObjectName(QStringLiteral("Table2"));
     Table2->setDatabaseName(QStringLiteral("espanol"));
     Table2->setTableName(design.tableName);
+    // The dictionary is only read: large translations stay in the file until shown.
+    Table2->setReadOnly(true);
     DataSource1 = new db::DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Table2);
