@@ -54,11 +54,6 @@ int sizeOf(const ClinicGenerator::Column& column)
     return column.declaration.mid(8).chopped(1).toInt();
 }
 
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 // Inserts one record from name → value; values are cut to the column's width.
 void writeRecord(TableWriter& writer, db::SqliteStatement& insert,
                  const std::vector<ClinicGenerator::Column>& columns,
@@ -88,8 +83,9 @@ QString columnList(const std::vector<ClinicGenerator::Column>& columns, int firs
     QStringList parts;
     for (int i = first; i < int(columns.size()); ++i) {
         const auto& column = columns[std::size_t(i)];
-        parts << (withTypes ? quoted(column.name) + QLatin1Char(' ') + column.declaration
-                            : quoted(column.name));
+        parts << (withTypes
+                      ? db::SqliteConnection::quoted(column.name) + QLatin1Char(' ') + column.declaration
+                      : db::SqliteConnection::quoted(column.name));
     }
     return parts.join(QStringLiteral(", "));
 }

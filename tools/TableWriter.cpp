@@ -15,13 +15,6 @@ namespace velorin::tools {
 
 namespace {
 
-QString quoted(const QString& identifier)
-{
-    QString text = identifier;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 void removeWithCompanions(const QString& path)
 {
     for (const QString& suffix :
@@ -45,7 +38,7 @@ TableWriter::TableWriter(const QString& targetPath, const QString& columns) : m_
     if (!m_db.open(m_temporary, db::SqliteConnection::Mode::ReadWriteCreate))
         fail(m_db.errorMessage());
     exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN"));
-    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_tableName), columns));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(db::SqliteConnection::quoted(m_tableName), columns));
 }
 
 TableWriter::~TableWriter()
@@ -75,7 +68,7 @@ db::SqliteStatement& TableWriter::insert(const QString& columnNames, int count)
         marks << QStringLiteral("?%1").arg(i);
     m_insert = std::make_unique<db::SqliteStatement>(
         m_db.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(m_tableName), columnNames, marks.join(',')));
+                           .arg(db::SqliteConnection::quoted(m_tableName), columnNames, marks.join(',')));
     if (!m_insert->statement())
         fail(m_db.errorMessage());
     return *m_insert;

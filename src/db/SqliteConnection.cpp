@@ -48,6 +48,13 @@ QString SqliteConnection::queryText(const QString& sql)
     return statement.columnText(0);
 }
 
+QString SqliteConnection::quoted(const QString& identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString SqliteConnection::errorMessage() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_openError;

@@ -33,6 +33,9 @@ public:
     // The first column of the first row as text; empty when there is none or on failure.
     QString queryText(const QString& sql);
 
+    // An identifier (table, field or index name) quoted for SQL.
+    static QString quoted(const QString& identifier);
+
     QString errorMessage() const;
     int errorCode() const;
 

@@ -7,8 +7,7 @@ namespace velorin::db {
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    m_prepareResult = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
-    if (m_prepareResult != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }

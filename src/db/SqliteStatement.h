@@ -17,8 +17,7 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    // The SQLite result code of the prepare; statement() is null when it failed.
-    int prepareResult() const { return m_prepareResult; }
+    // Null when the prepare failed.
     sqlite3_stmt* statement() const { return m_stmt; }
 
     void bindNull(int index);
@@ -37,7 +36,6 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
-    int m_prepareResult = 0;
 };
 
 } // namespace velorin::db

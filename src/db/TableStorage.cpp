@@ -17,13 +17,6 @@ namespace velorin::db {
 
 namespace {
 
-QString quoted(const QString& identifier)
-{
-    QString text = identifier;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
 QString numberText(double value)
 {
     QString text = QString::number(value, 'g', 15);
@@ -211,14 +204,15 @@ QString TableStorage::selectSql(const std::vector<FieldDefinition>& fields,
     QStringList select{QStringLiteral("rowid")};
     for (std::size_t f = 0; f < fields.size(); ++f) {
         if (wanted.empty() || wanted[f])
-            select << quoted(fields[f].name);
+            select << SqliteConnection::quoted(fields[f].name);
     }
     QStringList orderBy;
     for (int index : indexFields)
-        orderBy << quoted(fields[std::size_t(index)].name);
+        orderBy << SqliteConnection::quoted(fields[std::size_t(index)].name);
     orderBy << QStringLiteral("rowid");
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-        .arg(select.join(QLatin1Char(',')), quoted(m_sqlName), orderBy.join(QLatin1Char(',')));
+        .arg(select.join(QLatin1Char(',')), SqliteConnection::quoted(m_sqlName),
+             orderBy.join(QLatin1Char(',')));
 }
 
 void TableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
@@ -264,7 +258,8 @@ std::vector<FieldDefinition> TableStorage::readFields()
     const bool autoIncrement =
         master.columnText(1).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
-    SqliteStatement info(m_db.handle(), QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_sqlName)));
+    SqliteStatement info(m_db.handle(),
+                         QStringLiteral("PRAGMA table_info(%1)").arg(SqliteConnection::quoted(m_sqlName)));
     if (!info.statement())
         fail(m_db.errorMessage());
     std::vector<FieldDefinition> fields;
@@ -287,7 +282,8 @@ std::vector<FieldDefinition> TableStorage::readFields()
 std::vector<int> TableStorage::readIndex(const QString& indexName, int fieldCount)
 {
     std::vector<int> indexFields;
-    SqliteStatement list(m_db.handle(), QStringLiteral("PRAGMA index_list(%1)").arg(quoted(m_sqlName)));
+    SqliteStatement list(m_db.handle(),
+                         QStringLiteral("PRAGMA index_list(%1)").arg(SqliteConnection::quoted(m_sqlName)));
     QString found;
     while (list.statement() && list.step() == SQLITE_ROW) {
         const QString name = list.columnText(1);
@@ -296,7 +292,8 @@ std::vector<int> TableStorage::readIndex(const QString& indexName, int fieldCoun
     }
     if (found.isEmpty())
         fail(QStringLiteral("the table has no index '%1'").arg(indexName));
-    SqliteStatement columnsOfIndex(m_db.handle(), QStringLiteral("PRAGMA index_info(%1)").arg(quoted(found)));
+    SqliteStatement columnsOfIndex(
+        m_db.handle(), QStringLiteral("PRAGMA index_info(%1)").arg(SqliteConnection::quoted(found)));
     while (columnsOfIndex.statement() && columnsOfIndex.step() == SQLITE_ROW) {
         const auto cid = columnsOfIndex.columnInt64(1);
         if (cid >= 0 && cid < fieldCount)
@@ -313,8 +310,9 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     // Sizing the buffers once from the file keeps the load free of repeated copying.
     std::size_t expected = 0;
     {
-        SqliteStatement count(m_db.handle(),
-                              QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(m_sqlName)));
+        SqliteStatement count(
+            m_db.handle(),
+            QStringLiteral("SELECT max(rowid) FROM %1").arg(SqliteConnection::quoted(m_sqlName)));
         if (count.statement() && count.step() == SQLITE_ROW)
             expected = std::size_t(std::clamp<std::int64_t>(count.columnInt64(0), 0, 50'000'000));
     }
@@ -437,14 +435,15 @@ TableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
         QStringList names;
         QStringList marks;
         for (std::size_t i = 0; i < written.size(); ++i) {
-            names << quoted(fields[written[i]].name);
+            names << SqliteConnection::quoted(fields[written[i]].name);
             marks << QStringLiteral("?%1").arg(i + 1);
         }
         const QString sql =
             written.empty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_sqlName))
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqliteConnection::quoted(m_sqlName))
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoted(m_sqlName), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                      .arg(SqliteConnection::quoted(m_sqlName), names.join(QLatin1Char(',')),
+                           marks.join(QLatin1Char(',')));
         SqliteStatement statement(m_db.handle(), sql);
         if (!statement.statement())
             return false;
@@ -468,9 +467,10 @@ TableStorage::updateRecord(const std::vector<FieldDefinition>& fields,
     return transact([&] {
         QStringList sets;
         for (std::size_t i = 0; i < written.size(); ++i)
-            sets << QStringLiteral("%1=?%2").arg(quoted(fields[written[i]].name)).arg(i + 1);
+            sets
+                << QStringLiteral("%1=?%2").arg(SqliteConnection::quoted(fields[written[i]].name)).arg(i + 1);
         const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
-                                .arg(quoted(m_sqlName), sets.join(QLatin1Char(',')))
+                                .arg(SqliteConnection::quoted(m_sqlName), sets.join(QLatin1Char(',')))
                                 .arg(written.size() + 1);
         SqliteStatement statement(m_db.handle(), sql);
         if (!statement.statement())
@@ -486,8 +486,9 @@ std::optional<TableStorage::Failure> TableStorage::deleteRecord(std::int64_t row
 {
     ensureWritable();
     return transact([&] {
-        SqliteStatement statement(m_db.handle(),
-                                  QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(quoted(m_sqlName)));
+        SqliteStatement statement(
+            m_db.handle(),
+            QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(SqliteConnection::quoted(m_sqlName)));
         if (!statement.statement())
             return false;
         statement.bindInt64(1, rowid);
@@ -501,10 +502,10 @@ TableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_
     if (!m_recordRead) {
         QStringList select;
         for (const FieldDefinition& field : fields)
-            select << quoted(field.name);
+            select << SqliteConnection::quoted(field.name);
         m_recordRead = std::make_unique<SqliteStatement>(
             m_db.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?1")
-                               .arg(select.join(QLatin1Char(',')), quoted(m_sqlName)));
+                               .arg(select.join(QLatin1Char(',')), SqliteConnection::quoted(m_sqlName)));
     }
     SqliteStatement& statement = *m_recordRead;
     if (!statement.statement())
