@@ -40,20 +40,21 @@ QString DictdImporter::translationOf(const QString& headword, const QString& tex
     return body;
 }
 
-std::vector<DictdImporter::Entry> DictdImporter::read(const QString& indexPath, const QString& dictPath)
+std::vector<DictdImporter::IndexEntry> DictdImporter::readIndex(const QString& indexPath,
+                                                                const QString& dictPath, quint64 dictSize)
 {
     QFile index(indexPath);
     if (!index.exists())
         throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
     if (!index.open(QIODevice::ReadOnly))
         throw ToolError(QStringLiteral("%1: cannot be read: %2").arg(indexPath, index.errorString()));
-    const QByteArray indexText = index.readAll();
-    const QByteArray dict = Dictzip::readAll(dictPath);
-
-    std::vector<Entry> entries;
+    std::vector<IndexEntry> entries;
     int lineNumber = 0;
-    for (QByteArray line : indexText.split('\n')) {
+    while (!index.atEnd()) {
+        QByteArray line = index.readLine();
         ++lineNumber;
+        if (line.endsWith('\n'))
+            line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
@@ -66,40 +67,101 @@ std::vector<DictdImporter::Entry> DictdImporter::read(const QString& indexPath, 
                 QStringLiteral("%1:%2: not a dictd index line (headword, tab, offset, tab, length)")
                     .arg(indexPath)
                     .arg(lineNumber));
-        if (offset + length > quint64(dict.size()))
+        if (offset + length > dictSize)
             throw ToolError(QStringLiteral("%1:%2: the entry lies beyond the end of %3")
                                 .arg(indexPath)
                                 .arg(lineNumber)
                                 .arg(dictPath));
-        const QString headword = QString::fromUtf8(parts[0]);
-        if (headword.startsWith(QLatin1String("00database")) ||
-            headword.startsWith(QLatin1String("00-database")))
+        if (parts[0].startsWith("00database") || parts[0].startsWith("00-database"))
             continue;
-        const QString text = QString::fromUtf8(dict.constData() + offset, qsizetype(length));
-        entries.push_back({headword, translationOf(headword, text)});
+        entries.push_back({parts[0], offset, length});
     }
     return entries;
+}
+
+std::vector<DictdImporter::Entry> DictdImporter::read(const QString& indexPath, const QString& dictPath)
+{
+    if (!QFile::exists(indexPath))
+        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
+    Dictzip dict(dictPath);
+    std::vector<Entry> entries;
+    for (const IndexEntry& entry : readIndex(indexPath, dictPath, dict.size())) {
+        const QString headword = QString::fromUtf8(entry.headword);
+        entries.push_back(
+            {headword, translationOf(headword, QString::fromUtf8(dict.read(entry.offset, entry.length)))});
+    }
+    return entries;
+}
+
+QString DictdImporter::columnsFor(const QString& headwordField, qsizetype headwordWidth,
+                                  const QString& translationField, qsizetype translationWidth)
+{
+    return QStringLiteral("%1 VARCHAR(%2), %3 VARCHAR(%4)")
+        .arg(db::SqliteConnection::quoted(headwordField))
+        .arg(std::max<qsizetype>(headwordWidth, 1))
+        .arg(db::SqliteConnection::quoted(translationField))
+        .arg(std::max<qsizetype>(translationWidth, 1));
 }
 
 std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QString& tablePath,
                                  const QString& headwordField, const QString& translationField)
 {
-    qsizetype width = 1;
-    for (const Entry& entry : entries)
-        width = std::max(width, entry.headword.size());
-    const auto quoted = [](const QString& name) {
-        QString text = name;
-        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    };
-    TableWriter writer(tablePath, QStringLiteral("%1 VARCHAR(%2), %3 TEXT")
-                                      .arg(quoted(headwordField))
-                                      .arg(width)
-                                      .arg(quoted(translationField)));
-    auto& insert = writer.insert(quoted(headwordField) + QLatin1Char(',') + quoted(translationField), 2);
+    qsizetype headwordWidth = 1;
+    qsizetype translationWidth = 1;
+    for (const Entry& entry : entries) {
+        headwordWidth = std::max(headwordWidth, entry.headword.size());
+        translationWidth = std::max(translationWidth, entry.translation.size());
+    }
+    TableWriter writer(tablePath,
+                       columnsFor(headwordField, headwordWidth, translationField, translationWidth));
+    auto& insert = writer.insert(db::SqliteConnection::quoted(headwordField) + QLatin1Char(',') +
+                                     db::SqliteConnection::quoted(translationField),
+                                 2);
     for (const Entry& entry : entries) {
         insert.bindText(1, entry.headword);
         insert.bindText(2, entry.translation);
+        writer.insertRow();
+    }
+    writer.commit(TableWriter::Journal::Delete);
+    return entries.size();
+}
+
+std::size_t DictdImporter::import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
+                                  const QString& headwordField, const QString& translationField)
+{
+    if (!QFile::exists(indexPath))
+        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
+    Dictzip dict(dictPath);
+    const std::vector<IndexEntry> entries = readIndex(indexPath, dictPath, dict.size());
+    dict.verify();
+    // Entries are read in the text's order, so that each chunk of it inflates once per pass;
+    // the row id keeps the index's order as the table's.
+    std::vector<std::size_t> byOffset(entries.size());
+    for (std::size_t i = 0; i < byOffset.size(); ++i)
+        byOffset[i] = i;
+    std::stable_sort(byOffset.begin(), byOffset.end(), [&entries](std::size_t a, std::size_t b) {
+        return entries[a].offset < entries[b].offset;
+    });
+    const auto translation = [&](const IndexEntry& entry, const QString& headword) {
+        return translationOf(headword, QString::fromUtf8(dict.read(entry.offset, entry.length)));
+    };
+    qsizetype headwordWidth = 1;
+    qsizetype translationWidth = 1;
+    for (const std::size_t i : byOffset) {
+        const QString headword = QString::fromUtf8(entries[i].headword);
+        headwordWidth = std::max(headwordWidth, headword.size());
+        translationWidth = std::max(translationWidth, translation(entries[i], headword).size());
+    }
+    TableWriter writer(tablePath,
+                       columnsFor(headwordField, headwordWidth, translationField, translationWidth));
+    auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
+                                     QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
+                                 3);
+    for (const std::size_t i : byOffset) {
+        const QString headword = QString::fromUtf8(entries[i].headword);
+        insert.bindInt64(1, qint64(i) + 1);
+        insert.bindText(2, headword);
+        insert.bindText(3, translation(entries[i], headword));
         writer.insertRow();
     }
     writer.commit(TableWriter::Journal::Delete);

@@ -24,13 +24,32 @@ public:
     // at the start of its first line (a pronunciation after it stays).
     static QString translationOf(const QString& headword, const QString& text);
 
-    // Writes the entries as a new table: headword VARCHAR(n) sized to the longest one,
-    // translation TEXT. Returns the number of records.
+    // Writes the entries as a new table: headword and translation VARCHAR(n), each n the
+    // longest value of its field. Returns the number of records.
     static std::size_t write(const std::vector<Entry>& entries, const QString& tablePath,
                              const QString& headwordField, const QString& translationField);
 
+    // read() and write() in one, holding no more than the index and one entry at a time:
+    // a first pass over the entries finds the field widths, a second writes them.
+    static std::size_t import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
+                              const QString& headwordField, const QString& translationField);
+
     // dictd's base64 number; false for a character outside its alphabet or an empty text.
     static bool decodeNumber(QByteArrayView text, quint64& value);
+
+private:
+    struct IndexEntry
+    {
+        QByteArray headword;
+        quint64 offset;
+        quint64 length;
+    };
+    // The index's entries in its order, without the `00database...` entries, each checked
+    // to lie within a dictionary of dictSize bytes.
+    static std::vector<IndexEntry> readIndex(const QString& indexPath, const QString& dictPath,
+                                             quint64 dictSize);
+    static QString columnsFor(const QString& headwordField, qsizetype headwordWidth,
+                              const QString& translationField, qsizetype translationWidth);
 };
 
 } // namespace velorin::tools

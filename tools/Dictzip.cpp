@@ -3,6 +3,7 @@
 #include "ToolError.h"
 
 #include <QFile>
+#include <algorithm>
 #include <vector>
 #include <zlib.h>
 
@@ -71,21 +72,20 @@ QByteArray inflateWhole(const QByteArray& file, const QString& path)
 
 } // namespace
 
-QByteArray Dictzip::readAll(const QString& path)
+Dictzip::Dictzip(const QString& path) : m_path(path)
 {
     QFile file(path);
     if (!file.exists())
         throw ToolError(QStringLiteral("%1: no such file").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         throw ToolError(QStringLiteral("%1: cannot be read: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
+    m_data = file.readAll();
+    const QByteArray& data = m_data;
     if (data.size() < 18 || static_cast<unsigned char>(data[0]) != 0x1f ||
         static_cast<unsigned char>(data[1]) != 0x8b || data[2] != 8)
         throw ToolError(QStringLiteral("%1: not a dictzip (gzip) file").arg(path));
     const auto flags = static_cast<unsigned char>(data[3]);
     qsizetype at = 10;
-    std::vector<quint16> chunkSizes;
-    quint16 chunkLength = 0;
     const auto malformed = [&path] {
         return ToolError(QStringLiteral("%1: malformed gzip header").arg(path));
     };
@@ -106,12 +106,12 @@ QByteArray Dictzip::readAll(const QString& path)
                 throw malformed();
             if (id1 == 'R' && id2 == 'A' && length >= 6) {
                 const quint16 version = le16(data, body);
-                chunkLength = le16(data, body + 2);
+                m_chunkLength = le16(data, body + 2);
                 const quint16 count = le16(data, body + 4);
-                if (version != 1 || 6 + 2 * qsizetype(count) > length || chunkLength == 0)
+                if (version != 1 || 6 + 2 * qsizetype(count) > length || m_chunkLength == 0)
                     throw ToolError(QStringLiteral("%1: malformed dictzip chunk table").arg(path));
                 for (quint16 i = 0; i < count; ++i)
-                    chunkSizes.push_back(le16(data, body + 6 + 2 * i));
+                    m_chunkSize.push_back(le16(data, body + 6 + 2 * i));
             }
             at = body + length;
         }
@@ -127,34 +127,107 @@ QByteArray Dictzip::readAll(const QString& path)
     }
     if (flags & kFlagHeaderCrc)
         at += 2;
-    if (chunkSizes.empty())
-        return inflateWhole(data, path);
-
-    if (data.size() < 8)
-        throw malformed();
-    const quint32 expectedCrc = le32(data, data.size() - 8);
-    const quint32 expectedSize = le32(data, data.size() - 4);
-    QByteArray out;
-    out.reserve(qsizetype(expectedSize));
-    for (std::size_t i = 0; i < chunkSizes.size(); ++i) {
-        const quint16 size = chunkSizes[i];
-        if (at + size > data.size() - 8)
+    m_crc = le32(data, data.size() - 8);
+    m_size = le32(data, data.size() - 4);
+    if (m_chunkSize.empty())
+        return;
+    for (std::size_t i = 0; i < m_chunkSize.size(); ++i) {
+        m_chunkStart.push_back(at);
+        at += m_chunkSize[i];
+        if (at > data.size() - 8)
             throw ToolError(QStringLiteral("%1: the file is cut short (chunk %2 of %3)")
                                 .arg(path)
                                 .arg(i + 1)
-                                .arg(chunkSizes.size()));
-        const bool lastChunk = i + 1 == chunkSizes.size();
-        const std::size_t expected =
-            lastChunk ? std::size_t(expectedSize) - std::size_t(out.size()) : std::size_t(chunkLength);
-        if (lastChunk && std::size_t(expectedSize) < std::size_t(out.size()))
-            throw ToolError(QStringLiteral("%1: the sizes in the file do not agree").arg(path));
-        if (!inflateRaw(data.constData() + at, size, out, expected))
-            throw ToolError(
-                QStringLiteral("%1: chunk %2 of %3 is damaged").arg(path).arg(i + 1).arg(chunkSizes.size()));
-        at += size;
+                                .arg(m_chunkSize.size()));
     }
+    if (m_size < quint64(m_chunkLength) * (m_chunkSize.size() - 1))
+        throw ToolError(QStringLiteral("%1: the sizes in the file do not agree").arg(path));
+}
+
+const QByteArray& Dictzip::chunk(std::size_t index)
+{
+    const auto found =
+        std::find_if(m_cache.begin(), m_cache.end(), [index](const Cached& c) { return c.index == index; });
+    if (found != m_cache.end()) {
+        std::rotate(found, found + 1, m_cache.end());
+        return m_cache.back().text;
+    }
+    const bool lastChunk = index + 1 == m_chunkSize.size();
+    const std::size_t expected =
+        lastChunk ? std::size_t(m_size - quint64(m_chunkLength) * index) : std::size_t(m_chunkLength);
+    QByteArray text;
+    if (!inflateRaw(m_data.constData() + m_chunkStart[index], m_chunkSize[index], text, expected))
+        throw ToolError(QStringLiteral("%1: chunk %2 of %3 is damaged")
+                            .arg(m_path)
+                            .arg(index + 1)
+                            .arg(m_chunkSize.size()));
+    if (m_cache.size() >= kCachedChunks)
+        m_cache.erase(m_cache.begin());
+    m_cache.push_back({index, std::move(text)});
+    return m_cache.back().text;
+}
+
+QByteArray Dictzip::read(quint64 offset, quint64 length)
+{
+    if (offset + length > m_size || offset + length < offset)
+        throw ToolError(QStringLiteral("%1: bytes %2 to %3 lie beyond its end")
+                            .arg(m_path)
+                            .arg(offset)
+                            .arg(offset + length));
+    if (m_chunkSize.empty()) {
+        if (!m_wholeRead) {
+            m_whole = inflateWhole(m_data, m_path);
+            m_wholeRead = true;
+            if (quint64(m_whole.size()) < offset + length)
+                throw ToolError(QStringLiteral("%1: the sizes in the file do not agree").arg(m_path));
+        }
+        return m_whole.mid(qsizetype(offset), qsizetype(length));
+    }
+    QByteArray out;
+    out.reserve(qsizetype(length));
+    while (length > 0) {
+        const std::size_t index = std::size_t(offset / m_chunkLength);
+        const quint64 within = offset % m_chunkLength;
+        const QByteArray& piece = chunk(index);
+        const quint64 take = std::min<quint64>(length, quint64(piece.size()) - within);
+        out.append(piece.constData() + within, qsizetype(take));
+        offset += take;
+        length -= take;
+    }
+    return out;
+}
+
+void Dictzip::verify()
+{
+    quint32 crc = 0;
+    if (m_chunkSize.empty()) {
+        if (!m_wholeRead) {
+            m_whole = inflateWhole(m_data, m_path);
+            m_wholeRead = true;
+        }
+        crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(m_whole.constData()), uInt(m_whole.size())));
+    } else {
+        crc = quint32(crc32(0L, nullptr, 0));
+        for (std::size_t i = 0; i < m_chunkSize.size(); ++i) {
+            const QByteArray& text = chunk(i);
+            crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size())));
+        }
+    }
+    if (crc != m_crc)
+        throw ToolError(QStringLiteral("%1: checksum mismatch, the data is damaged").arg(m_path));
+}
+
+QByteArray Dictzip::readAll(const QString& path)
+{
+    Dictzip file(path);
+    if (file.m_chunkSize.empty())
+        return inflateWhole(file.m_data, path);
+    QByteArray out;
+    out.reserve(qsizetype(file.m_size));
+    for (std::size_t i = 0; i < file.m_chunkSize.size(); ++i)
+        out.append(file.chunk(i));
     const auto crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), uInt(out.size())));
-    if (crc != expectedCrc)
+    if (crc != file.m_crc)
         throw ToolError(QStringLiteral("%1: checksum mismatch, the data is damaged").arg(path));
     return out;
 }

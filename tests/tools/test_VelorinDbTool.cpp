@@ -149,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(table.fieldNames(), QStringList({"Esp", "Eng"}));
         QCOMPARE(table.field(0)->dataType(), FieldType::Text);
         QCOMPARE(table.field(0)->size(), 9);
-        QCOMPARE(table.field(1)->dataType(), FieldType::Memo);
+        // A text field as wide as the longest translation, so that searches can reach it.
+        QCOMPARE(table.field(1)->dataType(), FieldType::Text);
         QStringList heads;
         QStringList translations;
         for (int row = 0; row < table.recordCount(); ++row) {
@@ -157,6 +158,10 @@ private Q_SLOTS:
             translations << table.valueAt(row, 1).toString();
         }
         QCOMPARE(heads, QStringList({"a", "año", "casa", "casa", "señor mío"}));
+        qsizetype longest = 0;
+        for (const QString& t : translations)
+            longest = std::max(longest, t.size());
+        QCOMPARE(table.field(1)->size(), int(longest));
         QCOMPARE(translations, QStringList({"/ˈa/\n1. at, to\n2. in", "year", "/kˈasa/\nhouse, home",
                                             "firm, company", "my lord"}));
     }
