@@ -1,0 +1,325 @@
+#include "DataSource.h"
+#include "EDatabaseError.h"
+#include "SqlFixture.h"
+#include "Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+using velorin::EDatabaseError;
+using velorin::db::DataSource;
+using velorin::db::FilterRecordHook;
+using velorin::db::Table;
+using velorin::db::UpperPrefix;
+
+namespace {
+
+QString sqlText(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// A dictionary with a held headword, a memo and a wide text field, both left in the file
+// when read-only; record i's translation and note name its headword and number.
+void writeDictionary(const SqlFixture& fx, const QString& file, const QStringList& heads)
+{
+    const QString stem = QFileInfo(file).completeBaseName();
+    QString sql = QStringLiteral("BEGIN; CREATE TABLE \"%1\" (Esp VARCHAR(20), Eng TEXT, Note VARCHAR(400));")
+                      .arg(stem);
+    for (int i = 0; i < heads.size(); ++i) {
+        const QString head = heads[i].isNull() ? QStringLiteral("NULL") : sqlText(heads[i]);
+        sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3, %4);")
+                   .arg(stem, head, sqlText(QStringLiteral("tr %1 %2").arg(heads[i]).arg(i)),
+                        i % 3 == 0 ? QStringLiteral("NULL") : sqlText(QStringLiteral("note %1").arg(i)));
+    }
+    fx.run(file, sql + QStringLiteral("COMMIT;"));
+}
+
+std::unique_ptr<Table> openTable(const SqlFixture& fx, const QString& file, bool readOnly)
+{
+    auto table = std::make_unique<Table>();
+    table->setAliases(fx.aliases());
+    table->setDatabaseName(QStringLiteral("test"));
+    table->setTableName(file);
+    table->setReadOnly(readOnly);
+    table->open();
+    return table;
+}
+
+// Every field of the current record as text, "-" for an empty field.
+QString current(Table& t)
+{
+    QStringList values;
+    for (int f = 0; f < t.fieldCount(); ++f)
+        values << (t.field(f)->isNull() ? QStringLiteral("-") : t.field(f)->asString());
+    return values.join(QLatin1Char('|'));
+}
+
+QStringList column(Table& t, int field)
+{
+    QStringList values;
+    for (int row = 0; row < t.recordCount(); ++row)
+        values << t.valueAt(row, field).toString();
+    return values;
+}
+
+// The search box's kind of hook: a callback testing each record and, when asked, the same
+// test as a column scan the engine may run its own way.
+FilterRecordHook prefixHook(const QString& fieldName, const QString& text, bool describe)
+{
+    static const int procedure = 0;
+    FilterRecordHook hook;
+    hook.procedure = &procedure;
+    const UpperPrefix prefix(velorin::ansiUpperCase(text));
+    hook.callback = [fieldName, prefix](Table& t, bool& accept) {
+        accept = prefix.begins(t.fieldByName(fieldName)->asStringView());
+    };
+    if (describe) {
+        hook.prefixTest = [fieldName, prefix](const Table& t) -> std::optional<FilterRecordHook::PrefixTest> {
+            return FilterRecordHook::PrefixTest{t.findField(fieldName)->index(), prefix};
+        };
+    }
+    return hook;
+}
+
+// In folded order (UTF-16 order of the upper-cased text): Á and Ñ come after Z, and
+// characters beyond the single-byte range after those.
+const QStringList kSorted{QString(),
+                          QStringLiteral(""),
+                          QStringLiteral("a"),
+                          QStringLiteral("Acaso"),
+                          QStringLiteral("año"),
+                          QStringLiteral("casa"),
+                          QStringLiteral("Casa"),
+                          QStringLiteral("casar"),
+                          QStringLiteral("ábaco"),
+                          QStringLiteral("ñandú"),
+                          QStringLiteral("Ñu"),
+                          QStringLiteral("𐐀x"),
+                          QStringLiteral("𐐨𐐩")};
+const QStringList kUnsorted{
+    QStringLiteral("casar"), QStringLiteral("Ñu"),    QStringLiteral("ábaco"), QString(),
+    QStringLiteral("𐐨𐐩"),    QStringLiteral("a"),     QStringLiteral("Casa"),  QStringLiteral(""),
+    QStringLiteral("ñandú"), QStringLiteral("Acaso"), QStringLiteral("𐐀x"),    QStringLiteral("casa"),
+    QStringLiteral("año")};
+
+} // namespace
+
+class TestReadOnlyTable : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fieldsReadOnDemandFollowEveryMove()
+    {
+        SqlFixture fx;
+        const QStringList heads{"año", "casa", "casar", "niño", "ñandú", "perro", "zorro"};
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), heads);
+        auto held = openTable(fx, QStringLiteral("esptoeng.db"), false);
+        auto lazy = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        QStringList seenHeld;
+        QStringList seenLazy;
+        const auto both = [&](const std::function<void(Table&)>& action) {
+            action(*held);
+            action(*lazy);
+            seenHeld << current(*held);
+            seenLazy << current(*lazy);
+            QCOMPARE(current(*lazy), current(*held));
+            QCOMPARE(column(*lazy, 1), column(*held, 1));
+            QCOMPARE(column(*lazy, 2), column(*held, 2));
+        };
+        both([](Table&) {});
+        both([](Table& t) { t.next(); });
+        both([](Table& t) { t.last(); });
+        both([](Table& t) { t.prior(); });
+        both([](Table& t) { t.moveToRow(2); });
+        both([](Table& t) { t.first(); });
+        // A hook that reads the memo during the pass, then one the engine runs as a scan.
+        both([](Table& t) {
+            FilterRecordHook hook;
+            hook.callback = [](Table& table, bool& accept) {
+                accept = table.fieldByName(QStringLiteral("Eng"))->asString().contains(QLatin1Char('r'));
+            };
+            t.setOnFilterRecord(hook);
+            t.setFiltered(true);
+        });
+        both([](Table& t) { t.last(); });
+        both([](Table& t) {
+            t.setOnFilterRecord(prefixHook(QStringLiteral("Esp"), QStringLiteral("CA"), true));
+        });
+        both([](Table& t) { t.next(); });
+        both([](Table& t) { t.setFiltered(false); });
+        both([](Table& t) { t.moveToRow(5); });
+        QCOMPARE(seenLazy, seenHeld);
+        QCOMPARE(seenLazy.last(), QStringLiteral("perro|tr perro 5|note 5"));
+        QCOMPARE(seenLazy[8], QStringLiteral("casa|tr casa 1|note 1"));
+    }
+
+    void fieldsReadOnDemandFollowTheMaster()
+    {
+        SqlFixture fx;
+        fx.run(QStringLiteral("master.db"),
+               QStringLiteral("CREATE TABLE master (K INTEGER, Name VARCHAR(10));"
+                              "INSERT INTO master VALUES (1, 'one'), (2, 'two'), (3, 'three');"));
+        fx.run(QStringLiteral("detail.db"),
+               QStringLiteral(
+                   "CREATE TABLE detail (K INTEGER, Body TEXT);"
+                   "INSERT INTO detail VALUES (2, 'b1'), (1, 'a1'), (2, 'b2'), (1, 'a2'), (3, NULL);"));
+        auto master = openTable(fx, QStringLiteral("master.db"), true);
+        DataSource source;
+        source.setDataSet(master.get());
+        Table detail;
+        detail.setAliases(fx.aliases());
+        detail.setDatabaseName(QStringLiteral("test"));
+        detail.setTableName(QStringLiteral("detail.db"));
+        detail.setReadOnly(true);
+        detail.setMasterSource(&source);
+        detail.setMasterFields(QStringLiteral("K"));
+        detail.open();
+        QCOMPARE(column(detail, 1), (QStringList{"a1", "a2"}));
+        QCOMPARE(detail.fieldByName(QStringLiteral("Body"))->asString(), QStringLiteral("a1"));
+        detail.next();
+        QCOMPARE(detail.fieldByName(QStringLiteral("Body"))->asString(), QStringLiteral("a2"));
+        master->next();
+        QCOMPARE(column(detail, 1), (QStringList{"b1", "b2"}));
+        QCOMPARE(detail.fieldByName(QStringLiteral("Body"))->asString(), QStringLiteral("b1"));
+        master->last();
+        QCOMPARE(detail.recordCount(), 1);
+        QVERIFY(detail.fieldByName(QStringLiteral("Body"))->isNull());
+    }
+
+    void rangeSearchAndScanAgree_data()
+    {
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QString>("prefix");
+        for (const bool sorted : {true, false}) {
+            const char* order = sorted ? "sorted" : "unsorted";
+            for (const char* prefix : {"a", "á", "ñ", "Ñ", "cas", "CASAR", "casarse", "𐐀", "𐐨𐐩", "x", " "}) {
+                QTest::addRow("%s %s", order, prefix) << sorted << QString::fromUtf8(prefix);
+            }
+        }
+    }
+
+    void rangeSearchAndScanAgree()
+    {
+        QFETCH(bool, sorted);
+        QFETCH(QString, prefix);
+        SqlFixture fx;
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), sorted ? kSorted : kUnsorted);
+        // The written path with a per-record hook is the reference.
+        auto reference = openTable(fx, QStringLiteral("esptoeng.db"), false);
+        reference->setOnFilterRecord(prefixHook(QStringLiteral("Esp"), prefix, false));
+        reference->setFiltered(true);
+        auto searched = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        searched->setOnFilterRecord(prefixHook(QStringLiteral("esp"), prefix, true));
+        searched->setFiltered(true);
+        QCOMPARE(column(*searched, 0), column(*reference, 0));
+        QCOMPARE(column(*searched, 1), column(*reference, 1));
+        QCOMPARE(searched->currentRow(), searched->recordCount() > 0 ? 0 : -1);
+        QCOMPARE(current(*searched), current(*reference));
+    }
+
+    void translationSearchRunsOverTheFile_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("memo") << "Eng"
+                              << "TR CASA" << QStringList{"casa", "Casa", "casar"};
+        QTest::newRow("wide text") << "note"
+                                   << "note 1" << QStringList{"", "Ñu", "𐐀x"};
+        QTest::newRow("accented") << "Eng"
+                                  << "tr Á" << QStringList{"ábaco"};
+        QTest::newRow("nothing") << "Eng"
+                                 << "zz" << QStringList{};
+    }
+
+    void translationSearchRunsOverTheFile()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, expected);
+        SqlFixture fx;
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), kSorted);
+        auto table = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        table->setOnFilterRecord(prefixHook(field, prefix, true));
+        table->setFiltered(true);
+        QCOMPARE(column(*table, 0), expected);
+        auto reference = openTable(fx, QStringLiteral("esptoeng.db"), false);
+        reference->setOnFilterRecord(prefixHook(field, prefix, false));
+        reference->setFiltered(true);
+        QCOMPARE(column(*reference, 0), expected);
+    }
+
+    void fileGoneWhileOpenIsAnEngineError_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("removed") << false << "was removed while the table was open";
+        QTest::newRow("replaced") << true << "was replaced while the table was open";
+    }
+
+    void fileGoneWhileOpenIsAnEngineError()
+    {
+        QFETCH(bool, replace);
+        QFETCH(QString, expected);
+        SqlFixture fx;
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), {"año", "casa", "perro"});
+        auto table = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        QCOMPARE(table->fieldByName(QStringLiteral("Eng"))->asString(), QStringLiteral("tr año 0"));
+        QVERIFY(QFile::remove(fx.filePath(QStringLiteral("esptoeng.db"))));
+        if (replace) {
+            writeDictionary(fx, QStringLiteral("other.db"), {"uno"});
+            QVERIFY(QFile::rename(fx.filePath(QStringLiteral("other.db")),
+                                  fx.filePath(QStringLiteral("esptoeng.db"))));
+        }
+        table->next();
+        QString message;
+        try {
+            table->fieldByName(QStringLiteral("Eng"))->asString();
+        } catch (const EDatabaseError& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(expected) && message.contains(QStringLiteral("esptoeng.db")),
+                 qPrintable(message));
+        // Held fields still answer; the grid's read of a file field shows nothing instead.
+        QCOMPARE(table->fieldByName(QStringLiteral("Esp"))->asString(), QStringLiteral("casa"));
+        QCOMPARE(table->valueAt(1, 1).toString(), QString());
+        // A search over the file fails the same way and leaves the table usable.
+        message.clear();
+        try {
+            table->setOnFilterRecord(prefixHook(QStringLiteral("Eng"), QStringLiteral("tr"), true));
+            table->setFiltered(true);
+        } catch (const EDatabaseError& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(expected), qPrintable(message));
+        table->close();
+        QVERIFY(!table->active());
+    }
+
+    void readOnlyTableRefusesWrites()
+    {
+        SqlFixture fx;
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), {"año", "casa"});
+        auto table = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        for (const auto& write :
+             std::vector<std::function<void()>>{[&] { table->edit(); }, [&] { table->insert(); },
+                                                [&] { table->append(); }, [&] { table->deleteRecord(); }}) {
+            QString message;
+            try {
+                write();
+            } catch (const EDatabaseError& e) {
+                message = e.message();
+            }
+            QCOMPARE(message, QStringLiteral("Cannot modify a read-only dataset"));
+            QCOMPARE(table->recordCount(), 2);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadOnlyTable)
+#include "test_ReadOnlyTable.moc"
