@@ -1,6 +1,6 @@
 #include "Column.h"
 
-#include "AnsiUpperCase.h"
+#include "runtime/AnsiUpperCase.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "DataLink.h"
 #include "DataSource.h"
-#include "EDatabaseError.h"
 #include "TablePrivate.h"
+#include "runtime/EDatabaseError.h"
 
 #include <algorithm>
 

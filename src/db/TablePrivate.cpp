@@ -1,7 +1,7 @@
 #include "TablePrivate.h"
 
 #include "DataLink.h"
-#include "EDatabaseError.h"
+#include "runtime/EDatabaseError.h"
 
 #include <algorithm>
 

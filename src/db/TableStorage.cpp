@@ -1,8 +1,8 @@
 #include "TableStorage.h"
 
-#include "EDatabaseError.h"
 #include "RecordStore.h"
 #include "SqliteStatement.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "DataSource.h"
-#include "EDatabaseError.h"
 #include "SqlFixture.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QDir>
 #include <QFile>
