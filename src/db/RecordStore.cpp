@@ -35,6 +35,12 @@ void RecordStore::resetOrder()
         m_order[i] = std::uint32_t(i);
 }
 
+void RecordStore::sortOrderByRowid()
+{
+    std::sort(m_order.begin(), m_order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return m_rowids[a] < m_rowids[b]; });
+}
+
 std::uint32_t RecordStore::appendEmpty(std::int64_t rowid)
 {
     dropFolded();

@@ -35,6 +35,8 @@ public:
     void appendRowid(std::int64_t rowid) { m_rowids.push_back(rowid); }
     // Table order as loaded.
     void resetOrder();
+    // Table order by row id, for records loaded in another order.
+    void sortOrderByRowid();
 
     // A new record with every field empty; its number.
     std::uint32_t appendEmpty(std::int64_t rowid);

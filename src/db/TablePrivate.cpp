@@ -214,7 +214,6 @@ bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Co
                          if (prefix.begins(value) && linkOk(record))
                              passing.push_back(record);
                      });
-        // Load order and table order are the same while nothing is written.
         view.showRecords(std::move(passing));
         return true;
     }

@@ -223,19 +223,20 @@ void TableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
     if (!rows.statement())
         throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(m_context, m_db.errorMessage()));
     sqlite3_stmt* stmt = rows.statement();
-    std::uint32_t record = 0;
+    const std::vector<std::uint32_t>& order = store.order();
+    std::size_t position = 0;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (record >= store.size() || store.rowid(record) != sqlite3_column_int64(stmt, 0))
+        if (position >= order.size() || store.rowid(order[position]) != sqlite3_column_int64(stmt, 0))
             throw EDatabaseError(
                 QStringLiteral("Cannot read %1: its records changed while the table was open")
                     .arg(m_context));
-        row(record, stmt);
-        ++record;
+        row(order[position], stmt);
+        ++position;
     }
     if (rc != SQLITE_DONE)
         throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(m_context, m_db.errorMessage()));
-    if (record != store.size())
+    if (position != order.size())
         throw EDatabaseError(
             QStringLiteral("Cannot read %1: its records changed while the table was open").arg(m_context));
 }
@@ -333,8 +334,15 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     }
     store.reserve(expected);
 
+    // The fields held of a read-only table may all lie in an index: reading that is far less
+    // than the table's pages with their large text. Its rows come in the index's order.
+    const QString covering = indexFields.empty() && !wanted.empty() ? coveringIndex(wanted) : QString();
+    QString sql = selectSql(fields, indexFields, wanted);
+    if (!covering.isEmpty())
+        sql = sql.left(sql.indexOf(QLatin1String(" ORDER BY "))) +
+              QStringLiteral(" INDEXED BY %1").arg(SqliteConnection::quoted(covering));
     m_db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
-    SqliteStatement rows(m_db.handle(), selectSql(fields, indexFields, wanted));
+    SqliteStatement rows(m_db.handle(), sql);
     if (!rows.statement())
         fail(m_db.errorMessage());
     sqlite3_stmt* stmt = rows.statement();
@@ -366,7 +374,37 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     if (rc != SQLITE_DONE)
         fail(m_db.errorMessage());
     store.resetOrder();
+    if (!covering.isEmpty())
+        store.sortOrderByRowid();
     m_db.exec(QStringLiteral("PRAGMA mmap_size=0"));
+}
+
+QString TableStorage::coveringIndex(const std::vector<bool>& wanted) const
+{
+    SqliteStatement list(m_db.handle(),
+                         QStringLiteral("PRAGMA index_list(%1)").arg(SqliteConnection::quoted(m_sqlName)));
+    std::vector<QString> names;
+    while (list.statement() && list.step() == SQLITE_ROW) {
+        // A partial index holds only some of the records.
+        if (list.columnInt64(4) == 0)
+            names.push_back(list.columnText(1));
+    }
+    for (const QString& name : names) {
+        std::vector<bool> covered(wanted.size(), false);
+        SqliteStatement info(m_db.handle(),
+                             QStringLiteral("PRAGMA index_info(%1)").arg(SqliteConnection::quoted(name)));
+        while (info.statement() && info.step() == SQLITE_ROW) {
+            const auto cid = info.columnInt64(1);
+            if (cid >= 0 && cid < std::int64_t(covered.size()))
+                covered[std::size_t(cid)] = true;
+        }
+        bool all = true;
+        for (std::size_t f = 0; f < wanted.size() && all; ++f)
+            all = !wanted[f] || covered[f];
+        if (all)
+            return name;
+    }
+    return {};
 }
 
 void TableStorage::ensureWritable()

@@ -54,7 +54,7 @@ public:
     // the fields that `wanted` marks (all when it is empty), the other columns left unloaded.
     void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
               RecordStore& store, const std::vector<bool>& wanted = {});
-    // Reads one field of every record in load order and calls test(record, value) with the
+    // Reads one field of every record in table order and calls test(record, value) with the
     // value's first `characters` characters at least (all of it when shorter). EDatabaseError
     // when the file no longer holds the records loaded.
     template <typename Test>
@@ -96,8 +96,10 @@ private:
     static std::optional<Identity> identityOf(const QString& path);
     QString selectSql(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
                       const std::vector<bool>& wanted) const;
-    // Steps a load-order query whose first column is the row id and checks it against the
-    // records loaded; each row goes to row(record, statement).
+    // An index (not partial) that holds every field `wanted` marks; empty when there is none.
+    QString coveringIndex(const std::vector<bool>& wanted) const;
+    // Steps a table-order query whose first column is the row id and checks it against the
+    // records loaded, in table order; each row goes to row(record, statement).
     void stepInLoadOrder(const QString& sql, const RecordStore& store,
                          const std::function<void(std::uint32_t, sqlite3_stmt*)>& row);
     void ensureWritable();

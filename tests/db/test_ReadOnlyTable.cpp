@@ -25,7 +25,8 @@ QString sqlText(const QString& text)
 
 // A dictionary with a held headword, a memo and a wide text field, both left in the file
 // when read-only; record i's translation and note name its headword and number.
-void writeDictionary(const SqlFixture& fx, const QString& file, const QStringList& heads)
+void writeDictionary(const SqlFixture& fx, const QString& file, const QStringList& heads,
+                     bool indexed = false)
 {
     const QString stem = QFileInfo(file).completeBaseName();
     QString sql = QStringLiteral("BEGIN; CREATE TABLE \"%1\" (Esp VARCHAR(20), Eng TEXT, Note VARCHAR(400));")
@@ -36,6 +37,9 @@ void writeDictionary(const SqlFixture& fx, const QString& file, const QStringLis
                    .arg(stem, head, sqlText(QStringLiteral("tr %1 %2").arg(heads[i]).arg(i)),
                         i % 3 == 0 ? QStringLiteral("NULL") : sqlText(QStringLiteral("note %1").arg(i)));
     }
+    // An index on the headword lets a read-only table load it without the table's pages.
+    if (indexed)
+        sql += QStringLiteral("CREATE INDEX headword ON \"%1\" (Esp);").arg(stem);
     fx.run(file, sql + QStringLiteral("COMMIT;"));
 }
 
@@ -194,11 +198,17 @@ private Q_SLOTS:
     void rangeSearchAndScanAgree_data()
     {
         QTest::addColumn<bool>("sorted");
+        QTest::addColumn<bool>("indexed");
         QTest::addColumn<QString>("prefix");
         for (const bool sorted : {true, false}) {
-            const char* order = sorted ? "sorted" : "unsorted";
-            for (const char* prefix : {"a", "á", "ñ", "Ñ", "cas", "CASAR", "casarse", "𐐀", "𐐨𐐩", "x", " "}) {
-                QTest::addRow("%s %s", order, prefix) << sorted << QString::fromUtf8(prefix);
+            for (const bool indexed : {false, true}) {
+                const char* order = sorted ? "sorted" : "unsorted";
+                const char* index = indexed ? "indexed" : "plain";
+                for (const char* prefix :
+                     {"a", "á", "ñ", "Ñ", "cas", "CASAR", "casarse", "𐐀", "𐐨𐐩", "x", " "}) {
+                    QTest::addRow("%s %s %s", order, index, prefix)
+                        << sorted << indexed << QString::fromUtf8(prefix);
+                }
             }
         }
     }
@@ -206,9 +216,10 @@ private Q_SLOTS:
     void rangeSearchAndScanAgree()
     {
         QFETCH(bool, sorted);
+        QFETCH(bool, indexed);
         QFETCH(QString, prefix);
         SqlFixture fx;
-        writeDictionary(fx, QStringLiteral("esptoeng.db"), sorted ? kSorted : kUnsorted);
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), sorted ? kSorted : kUnsorted, indexed);
         // The written path with a per-record hook is the reference.
         auto reference = openTable(fx, QStringLiteral("esptoeng.db"), false);
         reference->setOnFilterRecord(prefixHook(QStringLiteral("Esp"), prefix, false));
@@ -220,6 +231,11 @@ private Q_SLOTS:
         QCOMPARE(column(*searched, 1), column(*reference, 1));
         QCOMPARE(searched->currentRow(), searched->recordCount() > 0 ? 0 : -1);
         QCOMPARE(current(*searched), current(*reference));
+        // Unfiltered again, every record in table order.
+        searched->setFiltered(false);
+        reference->setFiltered(false);
+        QCOMPARE(column(*searched, 0), column(*reference, 0));
+        QCOMPARE(column(*searched, 1), column(*reference, 1));
     }
 
     void translationSearchRunsOverTheFile_data()
@@ -228,9 +244,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("memo") << "Eng"
-                              << "TR CASA" << QStringList{"casa", "Casa", "casar"};
+                              << "TR CASA" << QStringList{"casar", "Casa", "casa"};
         QTest::newRow("wide text") << "note"
-                                   << "note 1" << QStringList{"", "Ñu", "𐐀x"};
+                                   << "note 1" << QStringList{"Ñu", "𐐀x", "casa"};
         QTest::newRow("accented") << "Eng"
                                   << "tr Á" << QStringList{"ábaco"};
         QTest::newRow("nothing") << "Eng"
@@ -243,7 +259,7 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(QStringList, expected);
         SqlFixture fx;
-        writeDictionary(fx, QStringLiteral("esptoeng.db"), kSorted);
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), kUnsorted, true);
         auto table = openTable(fx, QStringLiteral("esptoeng.db"), true);
         table->setOnFilterRecord(prefixHook(field, prefix, true));
         table->setFiltered(true);
