@@ -103,6 +103,15 @@ QString DictdImporter::columnsFor(const QString& headwordField, qsizetype headwo
         .arg(std::max<qsizetype>(translationWidth, 1));
 }
 
+void DictdImporter::indexHeadwords(TableWriter& writer, const QString& headwordField)
+{
+    // The engine reads the headwords of a table it only reads from this index, not from
+    // the pages that hold the translations.
+    writer.exec(QStringLiteral("CREATE INDEX headword ON %1 (%2)")
+                    .arg(db::SqliteConnection::quoted(writer.tableName()),
+                         db::SqliteConnection::quoted(headwordField)));
+}
+
 std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QString& tablePath,
                                  const QString& headwordField, const QString& translationField)
 {
@@ -122,6 +131,7 @@ std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QStrin
         insert.bindText(2, entry.translation);
         writer.insertRow();
     }
+    indexHeadwords(writer, headwordField);
     writer.commit(TableWriter::Journal::Delete);
     return entries.size();
 }
@@ -164,6 +174,7 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
         insert.bindText(3, translation(entries[i], headword));
         writer.insertRow();
     }
+    indexHeadwords(writer, headwordField);
     writer.commit(TableWriter::Journal::Delete);
     return entries.size();
 }

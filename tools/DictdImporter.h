@@ -6,6 +6,8 @@
 
 namespace velorin::tools {
 
+class TableWriter;
+
 // Reads a dictd dictionary (`.index` and `.dict.dz`) into a dictionary table file.
 class DictdImporter
 {
@@ -25,7 +27,8 @@ public:
     static QString translationOf(const QString& headword, const QString& text);
 
     // Writes the entries as a new table: headword and translation VARCHAR(n), each n the
-    // longest value of its field. Returns the number of records.
+    // longest value of its field, and an index "headword" on the headword. Returns the
+    // number of records.
     static std::size_t write(const std::vector<Entry>& entries, const QString& tablePath,
                              const QString& headwordField, const QString& translationField);
 
@@ -48,6 +51,7 @@ private:
     // to lie within a dictionary of dictSize bytes.
     static std::vector<IndexEntry> readIndex(const QString& indexPath, const QString& dictPath,
                                              quint64 dictSize);
+    static void indexHeadwords(TableWriter& writer, const QString& headwordField);
     static QString columnsFor(const QString& headwordField, qsizetype headwordWidth,
                               const QString& translationField, qsizetype translationWidth);
 };
