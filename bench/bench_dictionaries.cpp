@@ -1,0 +1,97 @@
+// Real dictionaries through the real window: the time from a click on each lookup page's
+// toolbar button to its grid showing rows, and resident memory with both lookup pages open.
+// The alias folder (esptoeng.db and engtoesp.db) is the first argument; scripts/bench runs
+// this once for the FreeDict sample and once for GCIDE and WordNet, each in its own process.
+#include "app/Pages.h"
+#include "dictionary/LookupFrame.h"
+#include "shell/MainForm.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TDBGrid.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+double residentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Clicks the button and returns the milliseconds until the page's grid has painted its rows.
+double openPage(velorin::shell::TfrmMain& window, const char* button, int sheet, int* rows)
+{
+    auto* control = window.findChild<QToolButton*>(QLatin1String(button));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(control, Qt::LeftButton);
+    auto* page = qobject_cast<velorin::dictionary::TLookupFrame*>(window.page(sheet));
+    if (!page) {
+        std::fprintf(stderr, "%s: no page\n", button);
+        return -1;
+    }
+    velorin::widgets::TDBGrid* grid = page->DBGrid1;
+    QElapsedTimer patience;
+    patience.start();
+    while (!grid->isVisible() && patience.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    grid->viewport()->repaint();
+    *rows = grid->model()->rowCount();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    velorin::widgets::TApplication application(argc, argv);
+    application.setErrorHandler([](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_dictionaries ALIAS_FOLDER [LABEL]\n");
+        return 2;
+    }
+    const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString label = argc > 2 ? QString::fromLocal8Bit(argv[2]) : folder;
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("aliases.ini"));
+    {
+        QFile f(ini);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        QTextStream(&f) << "[espanol]\npath=" << folder << "\n";
+    }
+    qputenv("VELORIN_ALIASES", ini.toUtf8());
+    velorin::shell::PageRegistry registry;
+    velorin::app::registerPages(registry);
+    const double before = residentMegabytes();
+    velorin::shell::TfrmMain window(registry, dir.filePath(QStringLiteral("velorin.ini")));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    int spanishRows = 0;
+    int englishRows = 0;
+    const double spanish =
+        openPage(window, "RzBitBtn1", velorin::shell::TfrmMain::tabCustomFraming, &spanishRows);
+    const double english = openPage(window, "RzBitBtn2", velorin::shell::TfrmMain::tabEdits, &englishRows);
+    const double after = residentMegabytes();
+    std::printf("%-12s esptoeng: %8d rows %8.1f ms   engtoesp: %8d rows %8.1f ms   resident with both pages: "
+                "%7.1f MB (before the window: %.1f MB)\n",
+                qPrintable(label), spanishRows, spanish, englishRows, english, after, before);
+    return 0;
+}
