@@ -287,6 +287,13 @@ QStringView Table::valueAt(int row, int fieldIndex) const
         const auto& value = d->pending.value(f);
         return value ? QStringView(*value) : QStringView();
     }
+    // Grids ask while painting: a file that went away shows as empty cells, and the next
+    // read through a field reports it.
+    try {
+        d->ensureColumn(fieldIndex);
+    } catch (const EDatabaseError&) {
+        return {};
+    }
     if (d->records.loaded(f))
         return d->records.column(f).value(std::uint32_t(record));
     // Grids ask while painting: a file that went away shows as empty cells, and the next

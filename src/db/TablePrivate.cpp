@@ -43,15 +43,22 @@ void Table::Private::openAll()
     }
     openReadOnly = readOnly;
     std::vector<bool> wanted;
+    large.assign(fields.size(), false);
     if (openReadOnly) {
+        // Held from the start: the fields of the table's first index (a dictionary's headword),
+        // else every field but large text; the others are read when first needed.
+        const std::vector<bool> indexed =
+            indexFields.empty() ? storage.firstIndexFields(int(fields.size())) : std::vector<bool>();
+        const bool anyIndexed = std::find(indexed.begin(), indexed.end(), true) != indexed.end();
         wanted.resize(fields.size());
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const FieldDefinition& definition = definitions[f];
-            const bool large =
-                definition.type == FieldType::Memo ||
-                (definition.type == FieldType::Text && definition.size > Table::kLargeTextWidth);
-            wanted[f] = !large || int(f) == link.linkField() ||
-                        std::find(indexFields.begin(), indexFields.end(), int(f)) != indexFields.end();
+            large[f] = definition.type == FieldType::Memo ||
+                       (definition.type == FieldType::Text && definition.size > Table::kLargeTextWidth);
+            const bool linkOrOrder =
+                int(f) == link.linkField() ||
+                std::find(indexFields.begin(), indexFields.end(), int(f)) != indexFields.end();
+            wanted[f] = linkOrOrder || (!large[f] && (!anyIndexed || indexed[f]));
         }
     }
     storage.load(definitions, indexFields, records, wanted);
@@ -82,6 +89,7 @@ void Table::Private::closeAll()
     testing = false;
     fetchedRecord = -1;
     fetchedValues.clear();
+    large.clear();
     storage.close();
 }
 
@@ -133,6 +141,20 @@ const std::optional<QString>& Table::Private::fetched(std::uint32_t record, int 
     return fetchedValues[std::size_t(field)];
 }
 
+void Table::Private::ensureColumn(int field) const
+{
+    const auto f = std::size_t(field);
+    if (records.loaded(f) || large[f])
+        return;
+    storage.loadColumn(definitions, indexFields, field, records);
+}
+
+void Table::Private::ensureHeldColumns() const
+{
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        ensureColumn(int(f));
+}
+
 QStringView Table::Private::recordValue(std::uint32_t record, int field) const
 {
     const auto f = std::size_t(field);
@@ -176,6 +198,8 @@ void Table::Private::rebuildVisible()
             return;
         }
     }
+    if (useHook)
+        ensureHeldColumns();
     const std::size_t passFields = fields.size();
     for (std::size_t f = 0; f < passFields; ++f)
         fields[f]->m_passHeld = records.loaded(f);
@@ -206,6 +230,7 @@ bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Co
     const auto linkOk = [&](std::uint32_t record) {
         return !linkColumn || MasterLink::matches(*linkColumn, record, *key);
     };
+    ensureColumn(field);
     if (!records.loaded(f)) {
         // Large text stays in the file: one pass over it, reading no more than the prefix needs.
         std::vector<std::uint32_t> passing;
@@ -232,9 +257,13 @@ bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Co
         view.showRange(order, std::size_t(first - order.begin()), std::size_t(last - order.begin()));
         return true;
     }
+    // Most values differ from the text in their first character: that one is tested first.
+    const char16_t first = text.front().unicode();
+    const qsizetype length = text.size();
     view.rebuild(order, [&](std::uint32_t record) {
         const QStringView value = folded.value(record);
-        return value.startsWith(text) && linkOk(record);
+        return value.size() >= length && value.front().unicode() == first && value.startsWith(text) &&
+               linkOk(record);
     });
     return true;
 }

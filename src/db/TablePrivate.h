@@ -38,6 +38,9 @@ public:
     // A record's value of a field whose column is not held, read from the file (the last
     // record read is kept); EDatabaseError when the file no longer gives it.
     const std::optional<QString>& fetched(std::uint32_t record, int field) const;
+    // Holds a field not held yet (not large text) in memory, for grids and searches.
+    void ensureColumn(int field) const;
+    void ensureHeldColumns() const;
     // The value of a record's field, held or read.
     QStringView recordValue(std::uint32_t record, int field) const;
 
@@ -89,7 +92,9 @@ public:
     std::vector<std::unique_ptr<Field>> fields;
     FieldLookupCache lookup;
     std::vector<int> indexFields;
-    RecordStore records;
+    // Columns of a read-only table are held as they are first needed.
+    mutable RecordStore records;
+    std::vector<bool> large;
     RecordView view;
     PendingRecord pending;
 

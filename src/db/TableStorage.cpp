@@ -216,7 +216,7 @@ QString TableStorage::selectSql(const std::vector<FieldDefinition>& fields,
 }
 
 void TableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
-                                   const std::function<void(std::uint32_t, sqlite3_stmt*)>& row)
+                                   const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const
 {
     checkUnchanged();
     SqliteStatement rows(m_db.handle(), sql);
@@ -377,6 +377,58 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     if (!covering.isEmpty())
         store.sortOrderByRowid();
     m_db.exec(QStringLiteral("PRAGMA mmap_size=0"));
+}
+
+std::vector<bool> TableStorage::firstIndexFields(int fieldCount) const
+{
+    std::vector<bool> indexed(std::size_t(fieldCount), false);
+    SqliteStatement list(m_db.handle(),
+                         QStringLiteral("PRAGMA index_list(%1)").arg(SqliteConnection::quoted(m_sqlName)));
+    QString first;
+    while (list.statement() && list.step() == SQLITE_ROW) {
+        if (list.columnInt64(4) == 0)
+            first = list.columnText(1);
+    }
+    if (first.isEmpty())
+        return indexed;
+    SqliteStatement info(m_db.handle(),
+                         QStringLiteral("PRAGMA index_info(%1)").arg(SqliteConnection::quoted(first)));
+    while (info.statement() && info.step() == SQLITE_ROW) {
+        const auto cid = info.columnInt64(1);
+        if (cid >= 0 && cid < fieldCount)
+            indexed[std::size_t(cid)] = true;
+    }
+    return indexed;
+}
+
+void TableStorage::loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                              int field, RecordStore& store) const
+{
+    std::vector<bool> wanted(fields.size(), false);
+    wanted[std::size_t(field)] = true;
+    Column loaded;
+    for (std::size_t i = 0; i < store.size(); ++i)
+        loaded.appendNull();
+    stepInLoadOrder(selectSql(fields, indexFields, wanted), store,
+                    [&](std::uint32_t record, sqlite3_stmt* stmt) {
+                        switch (sqlite3_column_type(stmt, 1)) {
+                        case SQLITE_NULL:
+                            break;
+                        case SQLITE_INTEGER:
+                            loaded.set(record, QString::number(sqlite3_column_int64(stmt, 1)));
+                            break;
+                        case SQLITE_FLOAT:
+                            loaded.set(record, numberText(sqlite3_column_double(stmt, 1)));
+                            break;
+                        default: {
+                            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                            loaded.set(record, QString::fromUtf8(text, sqlite3_column_bytes(stmt, 1)));
+                            break;
+                        }
+                        }
+                    });
+    store.column(std::size_t(field)) = std::move(loaded);
+    store.setLoaded(std::size_t(field), true);
 }
 
 QString TableStorage::coveringIndex(const std::vector<bool>& wanted) const

@@ -54,6 +54,11 @@ public:
     // the fields that `wanted` marks (all when it is empty), the other columns left unloaded.
     void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
               RecordStore& store, const std::vector<bool>& wanted = {});
+    // Which fields the table's first index (not partial) holds; none when it has no index.
+    std::vector<bool> firstIndexFields(int fieldCount) const;
+    // Loads one column left unloaded at load().
+    void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                    int field, RecordStore& store) const;
     // Reads one field of every record in table order and calls test(record, value) with the
     // value's first `characters` characters at least (all of it when shorter). EDatabaseError
     // when the file no longer holds the records loaded.
@@ -101,7 +106,7 @@ private:
     // Steps a table-order query whose first column is the row id and checks it against the
     // records loaded, in table order; each row goes to row(record, statement).
     void stepInLoadOrder(const QString& sql, const RecordStore& store,
-                         const std::function<void(std::uint32_t, sqlite3_stmt*)>& row);
+                         const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const;
     void ensureWritable();
     std::optional<Failure> transact(const std::function<bool()>& body);
 

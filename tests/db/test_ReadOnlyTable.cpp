@@ -29,13 +29,16 @@ void writeDictionary(const SqlFixture& fx, const QString& file, const QStringLis
                      bool indexed = false)
 {
     const QString stem = QFileInfo(file).completeBaseName();
-    QString sql = QStringLiteral("BEGIN; CREATE TABLE \"%1\" (Esp VARCHAR(20), Eng TEXT, Note VARCHAR(400));")
-                      .arg(stem);
+    QString sql =
+        QStringLiteral(
+            "BEGIN; CREATE TABLE \"%1\" (Esp VARCHAR(20), Eng TEXT, Note VARCHAR(400), Kind VARCHAR(4));")
+            .arg(stem);
     for (int i = 0; i < heads.size(); ++i) {
         const QString head = heads[i].isNull() ? QStringLiteral("NULL") : sqlText(heads[i]);
-        sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3, %4);")
+        sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3, %4, 'k%5');")
                    .arg(stem, head, sqlText(QStringLiteral("tr %1 %2").arg(heads[i]).arg(i)),
-                        i % 3 == 0 ? QStringLiteral("NULL") : sqlText(QStringLiteral("note %1").arg(i)));
+                        i % 3 == 0 ? QStringLiteral("NULL") : sqlText(QStringLiteral("note %1").arg(i)))
+                   .arg(i % 4);
     }
     // An index on the headword lets a read-only table load it without the table's pages.
     if (indexed)
@@ -121,7 +124,8 @@ private Q_SLOTS:
     {
         SqlFixture fx;
         const QStringList heads{"año", "casa", "casar", "niño", "ñandú", "perro", "zorro"};
-        writeDictionary(fx, QStringLiteral("esptoeng.db"), heads);
+        // With the headword indexed, the small Kind field too is read only when first needed.
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), heads, true);
         auto held = openTable(fx, QStringLiteral("esptoeng.db"), false);
         auto lazy = openTable(fx, QStringLiteral("esptoeng.db"), true);
         QStringList seenHeld;
@@ -134,6 +138,7 @@ private Q_SLOTS:
             QCOMPARE(current(*lazy), current(*held));
             QCOMPARE(column(*lazy, 1), column(*held, 1));
             QCOMPARE(column(*lazy, 2), column(*held, 2));
+            QCOMPARE(column(*lazy, 3), column(*held, 3));
         };
         both([](Table&) {});
         both([](Table& t) { t.next(); });
@@ -155,11 +160,19 @@ private Q_SLOTS:
             t.setOnFilterRecord(prefixHook(QStringLiteral("Esp"), QStringLiteral("CA"), true));
         });
         both([](Table& t) { t.next(); });
+        both([](Table& t) {
+            t.setOnFilterRecord(prefixHook(QStringLiteral("kind"), QStringLiteral("K1"), true));
+        });
+        both([](Table& t) {
+            t.setOnFilterRecord(prefixHook(QStringLiteral("Esp"), QStringLiteral("CA"), true));
+        });
+        both([](Table& t) { t.next(); });
         both([](Table& t) { t.setFiltered(false); });
         both([](Table& t) { t.moveToRow(5); });
         QCOMPARE(seenLazy, seenHeld);
-        QCOMPARE(seenLazy.last(), QStringLiteral("perro|tr perro 5|note 5"));
-        QCOMPARE(seenLazy[8], QStringLiteral("casa|tr casa 1|note 1"));
+        QCOMPARE(seenLazy.last(), QStringLiteral("perro|tr perro 5|note 5|k1"));
+        QCOMPARE(seenLazy[8], QStringLiteral("casa|tr casa 1|note 1|k1"));
+        QCOMPARE(seenLazy[10], QStringLiteral("casa|tr casa 1|note 1|k1"));
     }
 
     void fieldsReadOnDemandFollowTheMaster()
