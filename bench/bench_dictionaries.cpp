@@ -61,7 +61,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velorin::widgets::TApplication application(argc, argv);
-    application.setErrorHandler([](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    application.setErrorHandler(
+        [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_dictionaries ALIAS_FOLDER [LABEL]\n");
         return 2;
