@@ -550,11 +550,23 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         followDetails();
 }
 
+void Table::Private::updateLinks()
+{
+    std::vector<DataLink*> links;
+    for (const QPointer<DataSource>& source : sources) {
+        if (source)
+            links.insert(links.end(), source->links().begin(), source->links().end());
+    }
+    for (DataLink* link : links)
+        link->updateRecord();
+}
+
 void Table::Private::settle()
 {
     settleDetails();
     if (state != DataSetState::Edit && state != DataSetState::Insert)
         return;
+    updateLinks();
     if (pendingWritten)
         store();
     else
@@ -1143,6 +1155,7 @@ void Table::post()
     if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     d->settleDetails();
+    d->updateLinks();
     d->store();
 }
 

@@ -376,7 +376,7 @@ private Q_SLOTS:
         DataSource source;
         source.setDataSet(&table);
         ThrowingLink link;
-        source.addLink(&link);
+        link.setDataSource(&source);
         QSignalSpy active(&source, &DataSource::activeChanged);
         QCOMPARE(errorOf([&] { table.open(); }), QStringLiteral("memo: Field 'Tarih' not found"));
         QVERIFY(!table.active());

@@ -220,6 +220,7 @@ private Q_SLOTS:
     void editAndMemoWriteIntoTheFieldWhileEditing()
     {
         Bound b;
+        QVERIFY(QTest::qWaitForWindowActive(&b.window));
         b.table->open();
         b.table->edit();
         if (b.table->state() != velorin::db::DataSetState::Edit)
@@ -229,12 +230,17 @@ private Q_SLOTS:
         b.edit->setFocus();
         b.edit->selectAll();
         QTest::keyClicks(b.edit, "ocho");
+        // Typing only marks the edit; leaving it writes the field.
+        QVERIFY(b.edit->modified());
+        QCOMPARE(b.table->fieldByName(QStringLiteral("Word"))->asString(), QStringLiteral("uno"));
+        b.memo->setFocus();
         QCOMPARE(b.table->fieldByName(QStringLiteral("Word"))->asString(), QStringLiteral("ocho"));
         QCOMPARE(b.edit->text(), QStringLiteral("ocho"));
-        b.memo->setFocus();
+        QVERIFY(!b.edit->modified());
         b.memo->selectAll();
         QTest::keyClicks(b.memo, "new note");
-        QCOMPARE(b.table->fieldByName(QStringLiteral("Note"))->asString(), QStringLiteral("new note"));
+        QCOMPARE(b.table->fieldByName(QStringLiteral("Note"))->asString(), QStringLiteral("first\nline two"));
+        QVERIFY(b.memo->modified());
         QVERIFY(b.enabled(TDBNavigator::nbPost) && b.enabled(TDBNavigator::nbCancel));
         QVERIFY(!b.enabled(TDBNavigator::nbEdit));
         QTest::mouseClick(b.navigator->button(TDBNavigator::nbCancel), Qt::LeftButton);

@@ -62,30 +62,25 @@ TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
             [this](int index) { runGuarded([this, index] { choose(index); }); });
 }
 
-TcxLookupComboBox::~TcxLookupComboBox()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
+TcxLookupComboBox::~TcxLookupComboBox() = default;
 
 db::Table* TcxLookupComboBox::table() const
 {
-    return m_source ? m_source->dataSet() : nullptr;
+    return dataSet();
 }
 
 void TcxLookupComboBox::setListSource(db::DataSource* source)
 {
-    if (m_source == source)
-        return;
-    if (m_source) {
-        m_source->removeLink(this);
-        disconnect(m_source, nullptr, this, nullptr);
-    }
-    m_source = source;
-    if (m_source) {
-        m_source->addLink(this);
-        connect(m_source, &db::DataSource::activeChanged, this, &TcxLookupComboBox::rebuild);
-        connect(m_source, &db::DataSource::recordsChanged, this, &TcxLookupComboBox::rebuild);
+    setDataSource(source);
+}
+
+void TcxLookupComboBox::sourceChanged(db::DataSource* previous)
+{
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (db::DataSource* source = dataSource()) {
+        connect(source, &db::DataSource::activeChanged, this, &TcxLookupComboBox::rebuild);
+        connect(source, &db::DataSource::recordsChanged, this, &TcxLookupComboBox::rebuild);
     }
     rebuild();
 }
