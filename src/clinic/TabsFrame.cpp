@@ -21,6 +21,7 @@
 #include "widgets/status/TRzClockStatus.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +39,8 @@ namespace velorin::clinic {
 namespace {
 
 const QColor maroon(128, 0, 0);
+// Room kept between the record area's controls and the edges of its scrolled view.
+constexpr int scrollMargin = 6;
 
 QFont verdana(int pixelHeight, bool bold = false)
 {
@@ -175,17 +178,25 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     auto* recordLayout = new QVBoxLayout(Panel2);
     recordLayout->setContentsMargins(4, 4, 4, 4);
 
-    // Fixed scroll ranges that stop short of the bottom row, as designed.
     ScrollBox = named(new QScrollArea(Panel2), "ScrollBox");
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setWidgetResizable(true);
     auto* area = new QWidget;
-    area->setMinimumSize(404, 361);
     ScrollBox->setWidget(area);
     ScrollBox->viewport()->installEventFilter(this);
     area->installEventFilter(this);
     recordLayout->addWidget(ScrollBox);
     buildRecordArea(area);
+    // The ranges reach every control of the record area, with a margin of 6; fixed ranges
+    // of 404 x 361 would leave the buttons on the right and the bottom row out of reach.
+    QRect reach;
+    for (QWidget* control : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        reach |= control->geometry();
+        // Moving the focus with Tab brings the control into view.
+        if (control->focusPolicy() & Qt::TabFocus)
+            control->installEventFilter(this);
+    }
+    area->setMinimumSize(reach.right() + 1 + scrollMargin, reach.bottom() + 1 + scrollMargin);
 
     TabSheet2 = named(new QWidget, "TabSheet2");
     RzPageControl2->addTab(TabSheet2, QStringLiteral("Labarutuvar"));
@@ -312,7 +323,9 @@ void TFmeTabs::buildRecordArea(QWidget* area)
         {{QStringLiteral("ADI"), {}}, {QStringLiteral("SOYADI"), {}}, {QStringLiteral("TARIH"), {}}});
     cxGrid1->setDataSource(DataSource2);
     cxGrid1->setDataReadOnly(true);
-    cxGrid1->setGeometry(3, 96, 250, 324);
+    // Its top edge lies below DBMemo1 (top 96 would put the title row and the first records
+    // under the memo); the bottom edge stays where it was.
+    cxGrid1->setGeometry(3, 136, 250, 284);
     cxGrid1->setColumnWidth(0, 82);
     cxGrid1->setColumnWidth(1, 87);
 
@@ -385,6 +398,12 @@ void TFmeTabs::buildRecordArea(QWidget* area)
 
 bool TFmeTabs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && ScrollBox && watched->isWidgetType() &&
+        watched->parent() == ScrollBox->widget()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            ScrollBox->ensureWidgetVisible(static_cast<QWidget*>(watched), scrollMargin, scrollMargin);
+    }
     if (watched == RzURLLabel1) {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

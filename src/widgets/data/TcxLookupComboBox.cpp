@@ -35,6 +35,9 @@ public:
     }
 };
 
+// The drop-down list shows this many rows and scrolls through the rest.
+constexpr int dropDownRows = 12;
+
 void runGuarded(const std::function<void()>& fn)
 {
     if (const TApplication* app = TApplication::instance())
@@ -57,6 +60,7 @@ TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_model);
     setView(m_view);
+    setMaxVisibleItems(dropDownRows);
     setCurrentIndex(-1);
     connect(this, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { runGuarded([this, index] { choose(index); }); });
@@ -95,6 +99,26 @@ void TcxLookupComboBox::setListFieldNames(const QStringList& names)
 {
     m_listFields = names;
     rebuild();
+}
+
+void TcxLookupComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // Styles that draw the list as a menu make it as tall as the screen allows; cut it to
+    // dropDownRows rows, on the side of the box it opened on, with a scroll bar.
+    QWidget* popup = m_view->parentWidget();
+    if (!popup || count() <= dropDownRows)
+        return;
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int height = popup->height() - m_view->viewport()->height() + m_view->rowHeight(0) * dropDownRows;
+    if (popup->height() <= height)
+        return;
+    QRect geometry = popup->geometry();
+    if (geometry.top() >= mapToGlobal(QPoint(0, 0)).y())
+        geometry.setHeight(height);
+    else
+        geometry.setTop(geometry.bottom() + 1 - height);
+    popup->setGeometry(geometry);
 }
 
 void TcxLookupComboBox::bindFields()

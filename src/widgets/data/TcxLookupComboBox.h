@@ -46,6 +46,8 @@ public:
 
     QTableView* listView() const { return m_view; }
 
+    void showPopup() override;
+
     void bindFields() override;
     void unbindFields() override;
 
