@@ -30,9 +30,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velorin::clinic {
 
@@ -41,6 +43,7 @@ namespace {
 const QColor maroon(128, 0, 0);
 // Room kept between the record area's controls and the edges of its scrolled view.
 constexpr int scrollMargin = 6;
+constexpr int finderRowHeight = 40;
 
 QFont verdana(int pixelHeight, bool bold = false)
 {
@@ -166,11 +169,25 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
 
-    Panel1 = named(new QFrame(TabSheet1), "Panel1");
+    // The finder row scrolls sideways in a sheet narrower than its buttons.
+    finderRow = new QScrollArea(TabSheet1);
+    finderRow->setFrameShape(QFrame::NoFrame);
+    finderRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    finderRow->setWidgetResizable(true);
+    Panel1 = named(new QFrame, "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(40);
-    sheetLayout->addWidget(Panel1);
+    Panel1->setFixedHeight(finderRowHeight);
+    finderRow->setWidget(Panel1);
+    finderRow->setFixedHeight(finderRowHeight);
+    finderRow->installEventFilter(this);
+    sheetLayout->addWidget(finderRow);
     buildFinderRow(Panel1);
+    int finderWidth = 0;
+    for (QWidget* control : Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden())
+            finderWidth = std::max(finderWidth, control->geometry().right() + 1 + scrollMargin);
+    }
+    Panel1->setMinimumWidth(finderWidth);
 
     Panel2 = named(new QFrame(TabSheet1), "Panel2");
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -403,6 +420,12 @@ bool TFmeTabs::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
             ScrollBox->ensureWidgetVisible(static_cast<QWidget*>(watched), scrollMargin, scrollMargin);
+    }
+    if (watched == finderRow && event->type() == QEvent::Resize) {
+        // Room for the scroll bar only while the row needs it.
+        const bool narrow = Panel1->minimumWidth() > finderRow->width();
+        finderRow->setFixedHeight(finderRowHeight +
+                                  (narrow ? finderRow->horizontalScrollBar()->sizeHint().height() : 0));
     }
     if (watched == RzURLLabel1) {
         if (event->type() == QEvent::MouseButtonRelease) {
