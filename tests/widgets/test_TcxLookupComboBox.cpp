@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 using namespace velorin;
 using velorin::widgets::TApplication;
@@ -155,6 +156,28 @@ private Q_SLOTS:
         QVERIFY(list->verticalScrollBar()->isVisible());
         QCOMPARE(list->verticalScrollBar()->maximum() > 0, true);
         finder.combo.hidePopup();
+    }
+
+    void destroyedListSourceEmptiesTheList()
+    {
+        SqlFixture fixture;
+        makePatients(fixture);
+        db::Table table;
+        table.setAliases(fixture.aliases());
+        table.setDatabaseName(QStringLiteral("test"));
+        table.setTableName(QStringLiteral("HASTA.DB"));
+        TcxLookupComboBox combo;
+        combo.setKeyFieldName(QStringLiteral("PNO"));
+        combo.setListFieldNames({QStringLiteral("ADI")});
+        auto source = std::make_unique<db::DataSource>();
+        source->setDataSet(&table);
+        combo.setListSource(source.get());
+        table.open();
+        QCOMPARE(combo.count(), 8);
+        source.reset();
+        QCOMPARE(combo.listSource(), nullptr);
+        QCOMPARE(combo.count(), 0);
+        table.close();
     }
 
     void missingListFieldFailsTheOpening()
