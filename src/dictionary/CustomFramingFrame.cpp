@@ -1,5 +1,6 @@
 #include "CustomFramingFrame.h"
 
+#include "GuardedHandler.h"
 #include "TDBGrid.h"
 #include "TDBMemo.h"
 #include "TFont.h"
@@ -59,7 +60,8 @@ TFmeCustomFraming::TFmeCustomFraming(QWidget* parent) : TLookupFrame(parent, spa
     setTabOrder(memoUnderLabel, memoBelow);
     setTabOrder(memoBelow, DBMemo3);
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TFmeCustomFraming::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this,
+            widgets::guarded(this, &TFmeCustomFraming::RzBitBtn1Click));
 
     Table2->open();
 }

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "GuardedHandler.h"
 #include "MainImages.h"
 #include "TApplication.h"
 #include "TColor.h"
@@ -257,12 +258,12 @@ void TfrmMain::createToolbar(QWidget* parent)
     auto* quit = createToolButton(QStringLiteral("RzBitBtn6"), QStringLiteral("Quit"), 9, 81);
 
     addWords->setEnabled(false);
-    connect(main, &QToolButton::clicked, this, &TfrmMain::actWelcomeExecute);
-    connect(espanol, &QToolButton::clicked, this, &TfrmMain::actCustomFramingExecute);
-    connect(english, &QToolButton::clicked, this, &TfrmMain::actEditsExecute);
-    connect(addWords, &QToolButton::clicked, this, &TfrmMain::actComboBoxesExecute);
-    connect(about, &QToolButton::clicked, this, &TfrmMain::actCommonControlsExecute);
-    connect(quit, &QToolButton::clicked, this, &TfrmMain::RzBitBtn6Click);
+    connect(main, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actWelcomeExecute));
+    connect(espanol, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actCustomFramingExecute));
+    connect(english, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actEditsExecute));
+    connect(addWords, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actComboBoxesExecute));
+    connect(about, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actCommonControlsExecute));
+    connect(quit, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::RzBitBtn6Click));
 }
 
 void TfrmMain::createWorkArea(QWidget* parent)
@@ -360,7 +361,7 @@ void TfrmMain::createWidgetsSheet(QWidget* widgetsSheet)
     link->setCursor(Qt::PointingHandCursor);
     link->adjustSize();
     link->move(8, 48);
-    connect(link, &QLabel::linkActivated, this, &TfrmMain::lblWidgetFormToFrontClick);
+    connect(link, &QLabel::linkActivated, this, widgets::guarded(this, &TfrmMain::lblWidgetFormToFrontClick));
 }
 
 void TfrmMain::createMenus()
@@ -385,7 +386,7 @@ void TfrmMain::createMenus()
         action->setCheckable(true);
         action->setChecked(tag == tabWelcome);
         action->setProperty("menuItem", QLatin1String(def.menuItem));
-        connect(action, &QAction::triggered, this, handlers[tag]);
+        connect(action, &QAction::triggered, this, widgets::guarded(this, handlers[tag]));
         m_actions[size_t(tag)] = action;
         demo->addAction(action);
     }
@@ -393,7 +394,7 @@ void TfrmMain::createMenus()
     auto* exit = demo->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(exit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+    connect(exit, &QAction::triggered, this, widgets::guarded(this, &TfrmMain::mnuExitClick));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -409,8 +410,9 @@ void TfrmMain::createMenus()
     }
     // "Notes" is shown checked and does nothing: clicking it leaves the mark as it was.
     connect(notes, &QAction::toggled, notes, [notes] { notes->setChecked(true); });
-    connect(m_mnuMainToolbar, &QAction::triggered, this, &TfrmMain::mnuMainToolbarClick);
-    connect(m_mnuStatusBar, &QAction::triggered, this, &TfrmMain::mnuStatusBarClick);
+    connect(m_mnuMainToolbar, &QAction::triggered, this,
+            widgets::guarded(this, &TfrmMain::mnuMainToolbarClick));
+    connect(m_mnuStatusBar, &QAction::triggered, this, widgets::guarded(this, &TfrmMain::mnuStatusBarClick));
 }
 
 QWidget* TfrmMain::sheet(int index) const

@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "EConvertError.h"
 #include "Field.h"
+#include "GuardedHandler.h"
 #include "TFieldDataLink.h"
 #include "Table.h"
 
@@ -73,7 +74,7 @@ TJvDBFindEdit::TJvDBFindEdit(QWidget* parent) : QLineEdit(parent), m_link(new TF
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kFirstPause);
-    connect(&m_timer, &QTimer::timeout, this, &TJvDBFindEdit::RunSearch);
+    connect(&m_timer, &QTimer::timeout, this, guarded(this, &TJvDBFindEdit::RunSearch));
     connect(this, &QLineEdit::textChanged, this, &TJvDBFindEdit::textChangedByAnyone);
     connect(m_link, &TFieldDataLink::detaching, this, &TJvDBFindEdit::giveHookBack);
     connect(m_link, &TFieldDataLink::tableClosed, this, &TJvDBFindEdit::giveHookBack);

@@ -1,6 +1,7 @@
 #include "TRzDBDateTimeEdit.h"
 
 #include "Field.h"
+#include "GuardedHandler.h"
 #include "TApplication.h"
 #include "Table.h"
 
@@ -56,14 +57,10 @@ TRzDBDateTimeEdit::TRzDBDateTimeEdit(QWidget* parent) : QDateEdit(parent), m_lin
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(datePicture(locale()));
     setDate(blankDate);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        if (m_showing)
-            return;
-        if (const TApplication* app = TApplication::instance())
-            app->guarded([this, date] { writeField(date); });
-        else
-            writeField(date);
-    });
+    connect(this, &QDateEdit::dateChanged, this, guarded([this](const QDate& date) {
+                if (!m_showing)
+                    writeField(date);
+            }));
     updateInput();
 }
 
