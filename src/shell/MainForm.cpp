@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -93,6 +94,27 @@ QString storeError(const QSettings& store)
                : QStringLiteral("Cannot write to the settings file %1").arg(store.fileName());
 }
 
+// A settings file that cannot be parsed would be reported at every exit and never written
+// again: keep it beside as ".bad" for the user to look at, say so once, and start afresh.
+void setAsideUnreadableStore(const QString& file)
+{
+    {
+        const QSettings store(file, QSettings::IniFormat);
+        if (store.status() != QSettings::FormatError)
+            return;
+    }
+    const QString bad = file + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (QFile::rename(file, bad))
+        reportError(QStringLiteral("The settings file %1 is not in a readable format; it was kept as %2 "
+                                   "and the settings are saved afresh")
+                        .arg(file, bad));
+    else
+        reportError(
+            QStringLiteral("The settings file %1 is not in a readable format and cannot be renamed to %2")
+                .arg(file, bad));
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const PageRegistry& pages, const QString& settingsFile, QWidget* parent)
@@ -127,6 +149,7 @@ TfrmMain::TfrmMain(const PageRegistry& pages, const QString& settingsFile, QWidg
 
     // The placement keeper's creation step: a saved placement keeps the designed position
     // mode, which the window has anyway; the stored position itself is applied on first show.
+    setAsideUnreadableStore(m_settingsFile);
     {
         const auto store = openStore();
         m_formState->wasSaved(*store);
