@@ -1,7 +1,7 @@
 #include "StartupServices.h"
 
 #include "InstanceMarker.h"
-#include "TApplication.h"
+#include "widgets/core/TApplication.h"
 
 #include <QLocalSocket>
 #include <QMessageBox>

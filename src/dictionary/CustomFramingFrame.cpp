@@ -1,11 +1,11 @@
 #include "CustomFramingFrame.h"
 
-#include "GuardedHandler.h"
-#include "TDBGrid.h"
-#include "TDBMemo.h"
-#include "TFont.h"
-#include "TJvDBFindEdit.h"
-#include "Table.h"
+#include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
+#include "widgets/core/TFont.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBMemo.h"
+#include "widgets/data/TJvDBFindEdit.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #include "SendMessageFrame.h"
 
-#include "GuardedHandler.h"
 #include "SvgPixmap.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QVBoxLayout>
 

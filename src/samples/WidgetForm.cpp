@@ -1,7 +1,7 @@
 #include "WidgetForm.h"
 
-#include "GuardedHandler.h"
-#include "TFont.h"
+#include "widgets/core/GuardedHandler.h"
+#include "widgets/core/TFont.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The main window's settings store when it holds a placement the user cannot reach or
 // cannot be read at all.
-#include "MainForm.h"
-#include "TApplication.h"
+#include "shell/MainForm.h"
+#include "widgets/core/TApplication.h"
 
 #include <QFile>
 #include <QScreen>

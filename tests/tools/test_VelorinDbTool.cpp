@@ -1,7 +1,7 @@
 #include "ClinicGenerator.h"
 #include "DictzipFile.h"
-#include "Table.h"
 #include "VelorinDbTool.h"
+#include "db/Table.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "EDatabaseError.h"
-#include "GuardedHandler.h"
-#include "TApplication.h"
+#include "runtime/EDatabaseError.h"
+#include "widgets/core/GuardedHandler.h"
+#include "widgets/core/TApplication.h"
 
 #include <QAction>
 #include <QLineEdit>

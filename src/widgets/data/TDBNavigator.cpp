@@ -1,8 +1,8 @@
 #include "TDBNavigator.h"
 
-#include "DataSource.h"
-#include "GuardedHandler.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QMessageBox>
 #include <QMetaEnum>

@@ -1,8 +1,8 @@
 #include "TDBMemo.h"
 
-#include "Field.h"
-#include "GuardedHandler.h"
 #include "TFieldDataLink.h"
+#include "db/Field.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QScopedValueRollback>
 

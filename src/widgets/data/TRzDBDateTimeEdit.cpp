@@ -1,9 +1,9 @@
 #include "TRzDBDateTimeEdit.h"
 
-#include "Field.h"
-#include "GuardedHandler.h"
-#include "TApplication.h"
-#include "Table.h"
+#include "db/Field.h"
+#include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
+#include "widgets/core/TApplication.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

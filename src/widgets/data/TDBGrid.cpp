@@ -1,8 +1,8 @@
 #include "TDBGrid.h"
 
-#include "GuardedHandler.h"
 #include "TDBGridModel.h"
-#include "Table.h"
+#include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
