@@ -132,6 +132,13 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     Table2->setMasterFields(QStringLiteral("PNO"));
     DataSource2 = named(new db::DataSource(this), "DataSource2");
     DataSource2->setDataSet(Table2);
+    // A written examination that cannot be stored when the page goes away is lost: say so.
+    const auto report = [](const QString& message) {
+        if (const auto* app = widgets::TApplication::instance())
+            app->showError(message);
+    };
+    Table1->setErrorReporter(report);
+    Table2->setErrorReporter(report);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
