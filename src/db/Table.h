@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +50,11 @@ public:
     void setMasterSource(DataSource* master);
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"
 
+    // Told what cannot be thrown: a written record whose final store fails while the table
+    // is destroyed. Without a reporter the message goes to the log.
+    using ErrorReporter = std::function<void(const QString& message)>;
+    void setErrorReporter(ErrorReporter reporter);
+
     // Opening: EDatabaseError naming alias and table for an unknown alias, a missing folder
     // or file, a file that is no table, a missing index; a bound control's missing field
     // fails the opening too (see DataLink). Opening an open table does nothing.
@@ -60,14 +66,8 @@ public:
     // Field definitions in the table's own order.
     int fieldCount() const;
     Field* field(int index) const;
-    // Without regard to letter case; nullptr when there is none. Filter hooks look their
-    // field up once per record, with the same name string each time: that case is inline.
-    Field* findField(const QString& name) const
-    {
-        if (m_lookupField && name.constData() == m_lookupData && name.size() == m_lookupSize)
-            return m_lookupField;
-        return findFieldByName(name);
-    }
+    // Without regard to letter case; nullptr when there is none.
+    Field* findField(const QString& name) const;
     // As findField, but EDatabaseError "Field '<name>' not found" when there is none.
     Field* fieldByName(const QString& name) const;
     QStringList fieldNames() const;
@@ -119,14 +119,8 @@ private:
     void attach(DataSource* source);
     void detach(DataSource* source);
 
-    Field* findFieldByName(const QString& name) const;
-
     class Private;
     std::unique_ptr<Private> d;
-    mutable QString m_lookupName;
-    mutable const QChar* m_lookupData = nullptr;
-    mutable qsizetype m_lookupSize = 0;
-    mutable Field* m_lookupField = nullptr;
     QString m_databaseName;
     QString m_tableName;
     QString m_indexName;

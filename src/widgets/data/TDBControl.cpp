@@ -3,6 +3,7 @@
 #include "TFieldDataLink.h"
 #include "db/Field.h"
 #include "runtime/StrToDate.h"
+#include "widgets/core/TApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -151,18 +152,30 @@ void TDBControl::focusLeft(Qt::FocusReason reason)
         return;
     if (!m_link->modified())
         return;
-    try {
-        m_link->updateRecord();
-    } catch (...) {
-        QTimer::singleShot(0, m_control, [control = QPointer<QWidget>(m_control)] {
-            if (control)
-                control->setFocus(Qt::OtherFocusReason);
-        });
-        if (reason == Qt::MouseFocusReason)
-            new PressSwallower(m_control);
-        throw;
+    bool failed = false;
+    const auto attempt = [this, &failed] {
+        try {
+            m_link->updateRecord();
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    };
+    // Reported here, so the error never unwinds through Qt's focus handling.
+    if (const TApplication* app = TApplication::instance())
+        app->guarded(attempt);
+    else
+        attempt();
+    if (!failed) {
+        showField();
+        return;
     }
-    showField();
+    QTimer::singleShot(0, m_control, [control = QPointer<QWidget>(m_control)] {
+        if (control)
+            control->setFocus(Qt::OtherFocusReason);
+    });
+    if (reason == Qt::MouseFocusReason)
+        new PressSwallower(m_control);
 }
 
 bool TDBControl::escapePressed(QKeyEvent* event)

@@ -53,7 +53,8 @@ protected:
 
     // For the control's change notification; ignored while the control shows the field.
     void valueChanged();
-    // For the control's focusOutEvent, after the base class has handled it.
+    // For the control's focusOutEvent, after the base class has handled it. A failing write
+    // is reported through the application's error handler.
     void focusLeft(Qt::FocusReason reason);
     // For the control's keyPressEvent: true when the key was Esc and gave back the field.
     bool escapePressed(QKeyEvent* event);

@@ -3,6 +3,7 @@
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 
 #include <QCollator>
@@ -38,14 +39,6 @@ public:
 // The drop-down list shows this many rows and scrolls through the rest.
 constexpr int dropDownRows = 12;
 
-void runGuarded(const std::function<void()>& fn)
-{
-    if (const TApplication* app = TApplication::instance())
-        app->guarded(fn);
-    else
-        fn();
-}
-
 } // namespace
 
 TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
@@ -62,8 +55,7 @@ TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
     setView(m_view);
     setMaxVisibleItems(dropDownRows);
     setCurrentIndex(-1);
-    connect(this, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { runGuarded([this, index] { choose(index); }); });
+    connect(this, qOverload<int>(&QComboBox::activated), this, guarded([this](int index) { choose(index); }));
 }
 
 TcxLookupComboBox::~TcxLookupComboBox() = default;
