@@ -134,7 +134,7 @@ void Table::Private::openFile()
     if (!aliasesSet)
         aliases = Aliases::fromEnvironment();
     if (!aliases.contains(q.m_databaseName))
-        fail(QStringLiteral("the database alias '%1' is not configured").arg(q.m_databaseName));
+        fail(aliases.whyUnknown(q.m_databaseName));
     const QString folder = aliases.directory(q.m_databaseName);
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("the alias's folder '%1' does not exist").arg(folder));
