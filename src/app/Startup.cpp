@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppIdentity.h"
 #include "BroadcastListener.h"
 #include "InstanceMarker.h"
 #include "MainForm.h"
@@ -30,6 +31,7 @@ int Startup::run(int argc, char** argv, StartupServices& services)
 
     widgets::TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velorin Espanol English Dictionary"));
+    AppIdentity::apply(application);
     BroadcastListener listener;
     QObject::connect(&listener, &BroadcastListener::received, &application,
                      [&services](const QString& message, int wParam, int lParam) {
