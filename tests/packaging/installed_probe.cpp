@@ -64,7 +64,12 @@ public:
         m_timer.start(50);
         // The whole run is bounded, so a program that hangs fails the test rather than stalling it.
         QTimer::singleShot(60000, this, [this] {
-            say(QStringLiteral("timeout|step %1").arg(m_step));
+            const QWidget* focus = QApplication::focusWidget();
+            say(QStringLiteral("timeout|step %1|active=%2|focus=%3")
+                    .arg(m_step)
+                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                      : QString())
+                    .arg(focus ? focus->objectName() : QString()));
             ::_exit(3);
         });
     }
@@ -84,6 +89,10 @@ private:
     {
         QWidget* main = topLevel(QStringLiteral("frmMain"));
         if (!main || !main->isVisible())
+            return false;
+        // The pages learn of the user's focus only in an active window, as after a click on it.
+        main->activateWindow();
+        if (QApplication::activeWindow() != main)
             return false;
         say(QStringLiteral("identity|%1|app icon=%2|window icon=%3")
                 .arg(QGuiApplication::desktopFileName())
