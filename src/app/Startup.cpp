@@ -3,10 +3,10 @@
 #include "AppIdentity.h"
 #include "BroadcastListener.h"
 #include "InstanceMarker.h"
-#include "MainForm.h"
 #include "Pages.h"
 #include "StartupServices.h"
-#include "TApplication.h"
+#include "shell/MainForm.h"
+#include "widgets/core/TApplication.h"
 
 namespace velorin::app {
 
