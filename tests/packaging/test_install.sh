@@ -52,17 +52,30 @@ done
 grep -q '^\.SH EXIT STATUS' <<<"$db_man" || fail "velorin-db(1) gives no exit statuses"
 
 # A user with nothing of their own: an empty home, the installed tree as the only data folder.
+# Run as root, the test runs the program as user nobody, who may not write the installed tree,
+# as an ordinary user of an installed package may not.
 home=$work/home
 mkdir -p "$home" "$work/run"
 chmod 700 "$work/run"
+as_user=()
+if [ "$(id -u)" -eq 0 ] && setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null; then
+  chmod 755 "$work"
+  chown nobody:nogroup "$home" "$work/run"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+# run_installed user|self COMMAND...: as the ordinary user above, or as whoever runs the test.
 run_installed() {
-  env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+  local who=()
+  [ "$1" = user ] && who=("${as_user[@]}")
+  shift
+  "${who[@]}" env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
     XDG_DATA_HOME="$home/.local/share" XDG_DATA_DIRS="$usr/share" XDG_RUNTIME_DIR="$work/run" \
     QT_QPA_PLATFORM=offscreen "$@"
 }
 
+echo "running the installed program as ${as_user[*]:-$(id -un)}"
 out=$work/first.out
-run_installed LD_PRELOAD="$probe" VELORIN_PROBE=lookup timeout 120 "$usr/bin/velorin" >"$out" ||
+run_installed user LD_PRELOAD="$probe" VELORIN_PROBE=lookup timeout 120 "$usr/bin/velorin" >"$out" ||
   fail "the installed program failed: $(cat "$out")"
 cat "$out"
 grep -qx "identity|$id|app icon=1|window icon=1" "$out" || fail "the window's id or icon"
@@ -80,10 +93,12 @@ grep -qx closing "$out" || fail "the window was not closed"
 [ ! -e "$usr/bin/velorin.ini" ] || fail "the installed program wrote its settings into its bin folder"
 
 # The command the error gives is all a new user needs.
-run_installed bash -c "$command" >/dev/null || fail "'$command' failed"
+run_installed user bash -c "$command" >/dev/null || fail "'$command' failed"
 out=$work/second.out
-run_installed LD_PRELOAD="$probe" VELORIN_PROBE=clinic timeout 120 "$usr/bin/velorin" >"$out" ||
+# Root may write the bin folder, and still must not leave its settings there.
+run_installed self LD_PRELOAD="$probe" VELORIN_PROBE=clinic timeout 120 "$usr/bin/velorin" >"$out" ||
   fail "the installed program failed: $(cat "$out")"
 cat "$out"
 grep -qx 'tabs|opened' "$out" || fail "the examination page did not open after '$command'"
+[ ! -e "$usr/bin/velorin.ini" ] || fail "the installed program wrote its settings into its bin folder"
 echo "installed tree works"
