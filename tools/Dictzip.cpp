@@ -15,6 +15,8 @@ constexpr unsigned char kFlagHeaderCrc = 0x02;
 constexpr unsigned char kFlagExtra = 0x04;
 constexpr unsigned char kFlagName = 0x08;
 constexpr unsigned char kFlagComment = 0x10;
+// Deflate cannot expand a byte of input into more than about 1032 bytes of output.
+constexpr std::size_t kMaxDeflateRatio = 1032;
 
 quint16 le16(const QByteArray& data, qsizetype at)
 {
@@ -131,6 +133,18 @@ Dictzip::Dictzip(const QString& path) : m_path(path)
     m_size = le32(data, data.size() - 4);
     if (m_chunkSize.empty())
         return;
+    // The trailer and the chunk table are only claims: check them against each other and
+    // against the bytes really there before sizing anything by them.
+    std::size_t compressed = 0;
+    for (const quint16 size : m_chunkSize)
+        compressed += size;
+    const std::size_t chunks = m_chunkSize.size();
+    if (at + qsizetype(compressed) > data.size() - 8)
+        throw ToolError(
+            QStringLiteral("%1: the file is cut short (its chunks need %2 bytes)").arg(path).arg(compressed));
+    if (std::size_t(m_size) > chunks * m_chunkLength || std::size_t(m_size) <= (chunks - 1) * m_chunkLength ||
+        std::size_t(m_size) > compressed * kMaxDeflateRatio)
+        throw ToolError(QStringLiteral("%1: the sizes in the file do not agree").arg(path));
     for (std::size_t i = 0; i < m_chunkSize.size(); ++i) {
         m_chunkStart.push_back(at);
         at += m_chunkSize[i];

@@ -351,11 +351,23 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         followDetails();
 }
 
+void Table::Private::updateLinks()
+{
+    std::vector<DataLink*> links;
+    for (const QPointer<DataSource>& source : sources) {
+        if (source)
+            links.insert(links.end(), source->links().begin(), source->links().end());
+    }
+    for (DataLink* dataLink : links)
+        dataLink->updateRecord();
+}
+
 void Table::Private::settle()
 {
     settleDetails();
     if (state != DataSetState::Edit && state != DataSetState::Insert)
         return;
+    updateLinks();
     if (pending.written())
         store();
     else
@@ -390,7 +402,7 @@ void Table::Private::store()
     const auto failure = inserting ? storage.insertRecord(definitions, pending.values(), written, rowid)
                                    : storage.updateRecord(definitions, pending.values(), written, rowid);
     if (failure)
-        storage.raise(QStringLiteral("store the record in"), *failure, true);
+        storage.raise(QStringLiteral("store the record in"), *failure, !destroying);
 
     const int shownRow = inserting ? pending.insertRow() : view.cursor();
     std::uint32_t record = editedRecord;

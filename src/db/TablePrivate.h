@@ -59,8 +59,10 @@ public:
     void requireActive() const;
     void requireWritable() const;
     void startPending(DataSetState mode, int row);
-    // Stores the pending record if a field was written after it was started, drops it
-    // otherwise; details settle first. A failing store leaves the record pending.
+    // Asks every link of the table's sources to write what its control changed.
+    void updateLinks();
+    // Stores the pending record if a field was written after it was started (links write
+    // first), drops it otherwise; details settle first. A failing store leaves the record pending.
     void settle();
     void store();
     void drop();
@@ -103,6 +105,9 @@ public:
 
     // Set while the filter hook tests a record.
     bool testing = false;
+    Table::ErrorReporter errorReporter;
+    // Set while the table is destroyed: a record that cannot be stored then is lost.
+    bool destroying = false;
     std::uint32_t testRecord = 0;
 };
 

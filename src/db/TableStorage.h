@@ -117,6 +117,8 @@ private:
     std::optional<Identity> m_identity;
     mutable std::unique_ptr<SqliteStatement> m_recordRead;
     bool m_journalChecked = false;
+    // The file or its folder cannot be written by this process: opened for reading only.
+    bool m_readOnly = false;
 };
 
 template <typename Test>
