@@ -39,6 +39,35 @@ void RecordStore::sortOrderByRowid()
 {
     std::sort(m_order.begin(), m_order.end(),
               [this](std::uint32_t a, std::uint32_t b) { return m_rowids[a] < m_rowids[b]; });
+    bool identity = true;
+    for (std::size_t i = 0; i < m_order.size() && identity; ++i)
+        identity = m_order[i] == i;
+    if (identity)
+        return;
+    // Records are numbered in table order again, so that passes over the order read each
+    // column from front to back.
+    std::vector<std::int64_t> rowids(m_rowids.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i)
+        rowids[i] = m_rowids[m_order[i]];
+    for (std::size_t f = 0; f < m_columns.size(); ++f) {
+        if (!m_loaded[f])
+            continue;
+        const Column& source = m_columns[f];
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < source.size(); ++i)
+            characters += std::size_t(source.value(std::uint32_t(i)).size());
+        Column renumbered;
+        renumbered.reserve(source.size(), characters);
+        for (const std::uint32_t record : m_order) {
+            if (source.isNull(record))
+                renumbered.appendNull();
+            else
+                renumbered.append(source.value(record));
+        }
+        m_columns[f] = std::move(renumbered);
+    }
+    m_rowids = std::move(rowids);
+    resetOrder();
 }
 
 std::uint32_t RecordStore::appendEmpty(std::int64_t rowid)
