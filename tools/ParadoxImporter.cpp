@@ -514,6 +514,9 @@ ParadoxImporter::Report ParadoxImporter::import(const QString& sourcePath, const
         QString declaration = *declarationOf(column);
         if (int(i) == autoIncrement)
             declaration = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        else if (autoIncrement < 0 && int(i) < keyFields && declaration == QLatin1String("INTEGER"))
+            // A key declared INTEGER would become SQLite's row number, which fills in an empty key.
+            declaration = QStringLiteral("INT");
         declarations << quoted(names[int(i)]) + QLatin1Char(' ') + declaration;
     }
     const bool keyIsAutoIncrement = keyFields == 1 && autoIncrement == 0;
