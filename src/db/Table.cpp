@@ -152,9 +152,16 @@ void Table::Private::openFile()
         fail(QStringLiteral("the file '%1' cannot be read").arg(filePath));
     case FileFormat::Paradox:
         throw EDatabaseError(
-            QStringLiteral("Cannot open %1: it is a Paradox table, which this program reads only "
-                           "after conversion; convert it with 'velorin-db import-paradox'")
-                .arg(context()));
+            QStringLiteral("Cannot open %1: it is a Paradox table, which this program reads only after "
+                           "conversion; convert it with 'velorin-db import-paradox %2 DIR/%3%4' and lead the "
+                           "alias '%5' to DIR")
+                .arg(context(), filePath, q.m_tableName,
+                     q.m_indexName.isEmpty()
+                         ? QString()
+                         : QStringLiteral(" --index %1:%2")
+                               .arg(q.m_indexName,
+                                    masterFields.isEmpty() ? QStringLiteral("FIELD") : masterFields),
+                     q.m_databaseName));
     case FileFormat::Unknown:
         fail(QStringLiteral("the file '%1' is not a table").arg(filePath));
     case FileFormat::SQLite:

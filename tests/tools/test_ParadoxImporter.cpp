@@ -1,3 +1,4 @@
+#include "EDatabaseError.h"
 #include "Table.h"
 #include "VelorinDbTool.h"
 
@@ -528,6 +529,46 @@ private Q_SLOTS:
         QCOMPARE(run({"import-paradox", path, table}), 1);
         QVERIFY2(m_err.startsWith("velorin-db: ") && m_err.contains(expected), qPrintable(m_err));
         QCOMPARE(filesIn(target.path()), QStringList());
+    }
+
+    void theEnginesRefusalGivesTheCommandThatConvertsTheTable()
+    {
+        QTemporaryDir source;
+        QTemporaryDir target;
+        PxTable exams;
+        exams.codePage = 1254;
+        exams.keyFields = 1;
+        exams.fields = {{"NO", pxfAutoInc, 4}, {"PNO", pxfNumber, 8}, {"SIKAYETI", pxfAlpha, 150}};
+        exams.records = {{1, 7.0, encoded("CP1254", "Baş ağrısı")}, {2, 3.0, encoded("CP1254", "Öksürük")}};
+        writeParadox(source.filePath("YAPGEREK.DB"), exams);
+
+        velorin::db::Aliases aliases;
+        aliases.add("dorhasta", source.path());
+        Table paradox;
+        paradox.setAliases(aliases);
+        paradox.setDatabaseName("dorhasta");
+        paradox.setTableName("YAPGEREK.DB");
+        paradox.setIndexName("pn1");
+        paradox.setMasterFields("PNO");
+        QString message;
+        try {
+            paradox.open();
+        } catch (const velorin::EDatabaseError& e) {
+            message = e.message();
+        }
+        const QString command = QStringLiteral("velorin-db import-paradox %1 DIR/YAPGEREK.DB --index pn1:PNO")
+                                    .arg(source.filePath("YAPGEREK.DB"));
+        QVERIFY2(message.contains("'" + command + "' and lead the alias 'dorhasta' to DIR"),
+                 qPrintable(message));
+
+        // The command as given, with DIR filled in.
+        QStringList arguments = command.split(' ').mid(1);
+        arguments[2].replace("DIR", target.path());
+        QCOMPARE(run(arguments), 0);
+        Table converted;
+        open(converted, target.path(), "YAPGEREK.DB", "pn1");
+        QCOMPARE(converted.valueAt(0, 2).toString(), QStringLiteral("Öksürük"));
+        QCOMPARE(converted.valueAt(1, 2).toString(), QStringLiteral("Baş ağrısı"));
     }
 };
 
