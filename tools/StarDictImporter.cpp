@@ -1,13 +1,14 @@
 #include "StarDictImporter.h"
 
-#include "DictdImporter.h"
 #include "Dictzip.h"
+#include "TableWriter.h"
 #include "ToolError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -224,6 +225,13 @@ private:
     QByteArray m_data;
 };
 
+QString quoted(const QString& identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QByteArray readMaybeCompressed(const QString& path)
 {
     return path.endsWith(QLatin1String(".gz")) ? Dictzip::readAll(path) : readFile(path);
@@ -307,6 +315,14 @@ QString StarDictImporter::plainText(char type, const QByteArray& data)
     }
     while (!lines.isEmpty() && lines.front().trimmed().isEmpty())
         lines.removeFirst();
+    // Markup often indents the first line; the translation starts at its first letter.
+    if (!lines.isEmpty()) {
+        QString& first = lines.front();
+        qsizetype at = 0;
+        while (at < first.size() && first.at(at).isSpace())
+            ++at;
+        first.remove(0, at);
+    }
     while (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines.join(QLatin1Char('\n'));
@@ -387,27 +403,49 @@ StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const 
              QStringLiteral("no such file, though the .ifo counts %1 synonyms").arg(ifo.synWordCount));
     }
 
-    Report report;
-    std::vector<QString> translations(words.size());
-    for (std::size_t i = 0; i < words.size(); ++i)
-        translations[i] = entries.translation(words[i], report.skipped);
-
     // Both lists are sorted the same way: merged, a synonym sits among the words it sorts with.
-    std::vector<DictdImporter::Entry> records;
-    records.reserve(words.size() + synonyms.size());
+    // A record is the number of a word, or of a synonym counted past the words.
+    std::vector<std::size_t> order;
+    order.reserve(words.size() + synonyms.size());
     std::size_t s = 0;
     for (std::size_t w = 0; w <= words.size(); ++w) {
         while (s < synonyms.size() &&
-               (w == words.size() || stardictCompare(synonyms[s].first, words[w].text) < 0)) {
-            records.push_back({QString::fromUtf8(synonyms[s].first), translations[synonyms[s].second]});
-            ++s;
-        }
+               (w == words.size() || stardictCompare(synonyms[s].first, words[w].text) < 0))
+            order.push_back(words.size() + s++);
         if (w < words.size())
-            records.push_back({QString::fromUtf8(words[w].text), translations[w]});
+            order.push_back(w);
     }
+
+    // Translations are made twice, to size the fields and to write them, rather than held:
+    // a large dictionary's text would not fit in memory twice over.
+    Report report;
+    qsizetype headwordWidth = 1;
+    qsizetype translationWidth = 1;
+    for (const Word& word : words) {
+        headwordWidth = std::max(headwordWidth, QString::fromUtf8(word.text).size());
+        translationWidth = std::max(translationWidth, entries.translation(word, report.skipped).size());
+    }
+    for (const auto& synonym : synonyms)
+        headwordWidth = std::max(headwordWidth, QString::fromUtf8(synonym.first).size());
+
+    TableWriter writer(tablePath, QStringLiteral("%1 VARCHAR(%2), %3 VARCHAR(%4)")
+                                      .arg(quoted(headwordField))
+                                      .arg(headwordWidth)
+                                      .arg(quoted(translationField))
+                                      .arg(translationWidth));
+    auto& insert = writer.insert(quoted(headwordField) + QLatin1Char(',') + quoted(translationField), 2);
+    std::map<char, long long> skippedAgain;
+    for (const std::size_t record : order) {
+        const bool synonym = record >= words.size();
+        const std::size_t word = synonym ? synonyms[record - words.size()].second : record;
+        insert.bindText(
+            1, QString::fromUtf8(synonym ? synonyms[record - words.size()].first : words[word].text));
+        insert.bindText(2, entries.translation(words[word], skippedAgain));
+        writer.insertRow();
+    }
+    writer.commit(TableWriter::Journal::Delete);
     report.entries = qint64(words.size());
     report.synonyms = qint64(synonyms.size());
-    DictdImporter::write(records, tablePath, headwordField, translationField);
     return report;
 }
 

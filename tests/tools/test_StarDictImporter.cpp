@@ -217,6 +217,10 @@ private:
         table.setDatabaseName("espanol");
         table.setTableName(name);
         table.open();
+        // Both are text fields, so that a search may run on either.
+        if (table.field(0)->dataType() != velorin::db::FieldType::Text ||
+            table.field(1)->dataType() != velorin::db::FieldType::Text)
+            return {QStringLiteral("not text fields")};
         QStringList result;
         for (int row = 0; row < table.recordCount(); ++row)
             result << table.valueAt(row, 0).toString() + QLatin1Char('=') + table.valueAt(row, 1).toString();
@@ -438,6 +442,9 @@ private Q_SLOTS:
         QTest::newRow("h joins source lines")
             << 'h' << QByteArray("one\ntwo<br>three</p>four") << "one two\nthree\nfour";
         QTest::newRow("x numeric entities") << 'x' << QByteArray("&#x41;&#66;&unknown;") << "AB&unknown;";
+        QTest::newRow("g indented first line")
+            << 'g' << QByteArray("\n    <b>odpu\xc5\xa1t\xc4\x9bn\xc3\xad</b>\n  dal\xc5\xa1\xc3\xad\n")
+            << QStringLiteral("odpuštění\n  další");
         QTest::newRow("l not UTF-8") << 'l' << QByteArray("ni\xf1o") << "niño";
     }
 
