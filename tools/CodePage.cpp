@@ -46,9 +46,10 @@ QString CodePage::decode(const char* data, qsizetype size) const
     char* at = out.data();
     std::size_t outLeft = out.size();
     if (iconv(converter, &in, &inLeft, &at, &outLeft) == std::size_t(-1))
-        throw ToolError(QStringLiteral("byte 0x%1 is not a character of %2")
-                            .arg(unsigned(static_cast<unsigned char>(*in)), 2, 16, QLatin1Char('0'))
-                            .arg(m_name));
+        throw ToolError(
+            QStringLiteral("byte 0x%1 is not a character of %2; give the right code page with --encoding")
+                .arg(unsigned(static_cast<unsigned char>(*in)), 2, 16, QLatin1Char('0'))
+                .arg(m_name));
     return QString::fromUtf8(out.data(), qsizetype(out.size() - outLeft));
 }
 

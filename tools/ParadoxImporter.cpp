@@ -30,7 +30,9 @@ namespace {
 // Julian day count.
 constexpr long kJulianDayOfDayZero = 1721425;
 constexpr double kMillisecondsPerDay = 86400000.0;
-constexpr qint64 kMinimumHeaderSize = 0x58;
+constexpr qint64 kMinimumHeaderSize = 0x78;
+// The first key field's value when the key is kept in the second place.
+constexpr quint32 kSecondKeyMark = 0xff00ff00;
 
 enum class Kind
 {
@@ -244,6 +246,8 @@ public:
     }
 
 private:
+    // Checks the header and the chain of data blocks before pxlib reads them: pxlib trusts
+    // both and can loop for ever over a damaged or encrypted file.
     void checkFile()
     {
         QFile file(m_path);
@@ -252,40 +256,70 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
         const QByteArray head = file.read(kMinimumHeaderSize);
+        if (head.size() < kMinimumHeaderSize)
+            fail(QStringLiteral("not a Paradox table"));
         const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
-        const auto le16 = [p](int at) { return unsigned(p[at]) | (unsigned(p[at + 1]) << 8); };
-        const unsigned maxTableSize = head.size() == kMinimumHeaderSize ? p[5] : 0;
+        const auto le16 = [](const unsigned char* at) { return unsigned(at[0]) | (unsigned(at[1]) << 8); };
+        const auto le32 = [&](const unsigned char* at) {
+            return quint32(le16(at)) | (quint32(le16(at + 2)) << 16);
+        };
+        const unsigned recordSize = le16(p);
+        const unsigned headerSize = le16(p + 2);
+        const unsigned maxTableSize = p[5];
         const bool sizeOk = maxTableSize == 1 || maxTableSize == 2 || maxTableSize == 3 ||
                             maxTableSize == 4 || maxTableSize == 8 || maxTableSize == 16 ||
                             maxTableSize == 32;
-        if (head.size() < kMinimumHeaderSize || le16(0) == 0 || le16(2) == 0 || le16(2) % 0x800 != 0 ||
-            !sizeOk)
+        if (recordSize == 0 || headerSize == 0 || headerSize % 0x800 != 0 || !sizeOk)
             fail(QStringLiteral("not a Paradox table"));
         if (p[4] != pxfFileTypIndexDB && p[4] != pxfFileTypNonIndexDB)
             fail(QStringLiteral("an index or other companion file of a Paradox table, not the table itself"));
-        m_fileSize = file.size();
+        // Tables of version 4 and later keep the key in a second place and mark the first.
+        const quint32 firstKey = le32(p + 0x25);
+        const quint32 key = firstKey == kSecondKeyMark ? le32(p + 0x5c) : firstKey;
+        if (key != 0)
+            fail(QStringLiteral("the table is encrypted; remove its password in Paradox, then import it"));
+
+        const qint64 fileSize = file.size();
+        const qint64 blockSize = qint64(maxTableSize) * 1024;
+        const unsigned fileBlocks = le16(p + 0x0c);
+        const qint64 needed = qint64(headerSize) + qint64(fileBlocks) * blockSize;
+        if (needed > fileSize)
+            fail(QStringLiteral("the file is cut short: its header counts %1 blocks, which need %2 bytes, "
+                                "but it has %3")
+                     .arg(fileBlocks)
+                     .arg(needed)
+                     .arg(fileSize));
+        const qint64 records = le32(p + 0x06);
+        qint64 counted = 0;
+        std::vector<bool> seen(fileBlocks + 1, false);
+        for (unsigned block = le16(p + 0x0e); block != 0;) {
+            if (block > fileBlocks || seen[block])
+                fail(QStringLiteral("the file is damaged: its chain of data blocks %1")
+                         .arg(block > fileBlocks ? QStringLiteral("leads past its last block")
+                                                 : QStringLiteral("runs in a circle")));
+            seen[block] = true;
+            unsigned char blockHead[6];
+            if (!file.seek(qint64(headerSize) + qint64(block - 1) * blockSize) ||
+                file.read(reinterpret_cast<char*>(blockHead), 6) != 6)
+                fail(QStringLiteral("data block %1 cannot be read").arg(block));
+            const auto lastRecord = qint16(le16(blockHead + 4));
+            if (lastRecord >= 0 && qint64(lastRecord) + 6 + recordSize > blockSize)
+                fail(QStringLiteral("the file is damaged: data block %1 says it holds more than fits")
+                         .arg(block));
+            counted += lastRecord >= 0 ? lastRecord / qint64(recordSize) + 1 : 0;
+            block = le16(blockHead);
+        }
+        if (counted != records)
+            fail(QStringLiteral(
+                     "the file is damaged: its header counts %1 records, but its data blocks hold %2")
+                     .arg(records)
+                     .arg(counted));
     }
 
     void checkHeader()
     {
-        const pxhead_t* head = m_doc->px_head;
-        if (head->px_encryption != 0)
-            fail(QStringLiteral("the table is encrypted; remove its password in Paradox, then import it"));
-        const qint64 blockSize = qint64(head->px_maxtablesize) * 1024;
-        const qint64 needed = qint64(head->px_headersize) + qint64(head->px_fileblocks) * blockSize;
-        if (needed > m_fileSize)
-            fail(QStringLiteral("the file is cut short: its header counts %1 blocks, which need %2 bytes, "
-                                "but it has %3")
-                     .arg(head->px_fileblocks)
-                     .arg(needed)
-                     .arg(m_fileSize));
-        const qint64 room = head->px_recordsize > 0
-                                ? qint64(head->px_fileblocks) * ((blockSize - 6) / head->px_recordsize)
-                                : 0;
-        if (head->px_numrecords < 0 || head->px_numrecords > room)
-            fail(QStringLiteral("the header counts %1 records, but its blocks hold at most %2")
-                     .arg(head->px_numrecords)
-                     .arg(room));
+        if (m_doc->px_head->px_recordsize <= 0 || m_doc->px_head->px_numrecords < 0)
+            fail(QStringLiteral("not a readable Paradox table"));
     }
 
     void readFields()
@@ -445,7 +479,6 @@ private:
 
     QString m_path;
     QStringList m_messages;
-    qint64 m_fileSize = 0;
     Document m_doc;
     std::unique_ptr<CodePage> m_codePage;
     std::unique_ptr<ParadoxBlobFile> m_blobs;

@@ -474,6 +474,15 @@ private Q_SLOTS:
                                     << "T.DB: not a Paradox table";
         QTest::newRow("encrypted") << "encrypted"
                                    << "T.DB: the table is encrypted";
+        QTest::newRow("a key from nowhere") << "key"
+                                            << "T.DB: the table is encrypted";
+        QTest::newRow("blocks in a circle")
+            << "circle"
+            << "T.DB: the file is damaged: its chain of data blocks runs in a circle";
+        QTest::newRow("block chain out of the file") << "chain"
+                                                     << "its chain of data blocks leads past its last block";
+        QTest::newRow("record count that lies") << "count"
+                                                << "T.DB: the file is damaged: its header counts 401 records";
         QTest::newRow("memo file missing") << "no-mb"
                                            << "T.MB: no such file";
         QTest::newRow("memo file cut short") << "short-mb"
@@ -515,6 +524,30 @@ private Q_SLOTS:
             for (char& c : noise)
                 c = char(random.bounded(256));
             f.write(noise);
+        }
+        if (damage == "key" || damage == "circle" || damage == "chain" || damage == "count") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray data = f.readAll();
+            const auto le16 = [&](int at) { return int(uchar(data[at])) | (int(uchar(data[at + 1])) << 8); };
+            const int headerSize = le16(2);
+            const int blockSize = int(uchar(data[5])) * 1024;
+            const int second = le16(headerSize);
+            QVERIFY(second > 1);
+            if (damage == "key")
+                data[0x5e] = 0x21;
+            if (damage == "circle") {
+                // The second block leads back to the first.
+                const int at = headerSize + (second - 1) * blockSize;
+                data[at] = 1;
+                data[at + 1] = 0;
+            }
+            if (damage == "chain")
+                data[headerSize] = char(0x7f);
+            if (damage == "count")
+                data[6] = char(uchar(data[6]) + 1);
+            f.seek(0);
+            f.write(data);
         }
         if (damage == "no-mb")
             QVERIFY(QFile::remove(source.filePath("T.MB")));
