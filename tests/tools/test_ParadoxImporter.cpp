@@ -435,6 +435,22 @@ private Q_SLOTS:
                      .bytes,
                  QByteArray("Item,Shop"));
         QCOMPARE(storedValue(file, "SELECT count(*) FROM prices WHERE Item IS NULL").bytes, QByteArray("1"));
+
+        // A key beside an AutoInc field: the AutoInc numbers records, the key stays unique.
+        PxTable codes;
+        codes.keyFields = 1;
+        codes.fields = {{"Code", pxfAlpha, 6}, {"Serial", pxfAutoInc, 4}};
+        codes.records = {{QByteArray("A1"), 4}, {QByteArray("B2"), 2}};
+        writeParadox(source.filePath("CODES.DB"), codes);
+        QCOMPARE(run({"import-paradox", source.filePath("CODES.DB"), target.filePath("codes.db")}), 0);
+        QCOMPARE(storedValue(target.filePath("codes.db"),
+                             "SELECT group_concat(i.name) FROM pragma_index_list('codes') l, "
+                             "pragma_index_info(l.name) i WHERE l.name = 'codes_key' AND l.\"unique\"")
+                     .bytes,
+                 QByteArray("Code"));
+        Table serials;
+        open(serials, target.path(), "codes.db");
+        QCOMPARE(serials.field(1)->dataType(), FieldType::AutoIncrement);
     }
 
     void badIndexesAreRefused()
@@ -458,6 +474,28 @@ private Q_SLOTS:
                  1);
         QVERIFY2(m_err.contains("E.DB: unknown encoding 'KLINGON'"), qPrintable(m_err));
         QCOMPARE(filesIn(target.path()), QStringList());
+    }
+
+    void aByteOutsideTheCodePageStopsTheImport()
+    {
+        QTemporaryDir source;
+        QTemporaryDir target;
+        PxTable px;
+        px.fields = {{"Word", pxfAlpha, 10}};
+        px.records = {{QByteArray("fine")}, {QByteArray("bad\x81")}};
+        writeParadox(source.filePath("W.DB"), px);
+        QCOMPARE(run({"import-paradox", source.filePath("W.DB"), target.filePath("w.db")}), 1);
+        QVERIFY2(
+            m_err.contains("W.DB: record 2, field Word: byte 0x81 is not a character of CP1252; give the "
+                           "right code page with --encoding"),
+            qPrintable(m_err));
+        QCOMPARE(filesIn(target.path()), QStringList());
+        QCOMPARE(
+            run({"import-paradox", source.filePath("W.DB"), target.filePath("w.db"), "--encoding", "850"}),
+            0);
+        Table table;
+        open(table, target.path(), "w.db");
+        QCOMPARE(table.valueAt(1, 0).toString(), QStringLiteral("badü"));
     }
 
     void badSourcesFailNamingTheFileAndLeaveNothing_data()
