@@ -263,6 +263,11 @@ QString StarDictImporter::plainText(char type, const QByteArray& data)
             QStringLiteral("</(p|div|li|tr|h[1-6]|blockquote|ar|def)\\s*>"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        // Style sheets and scripts are not part of the text.
+        static const QRegularExpression hidden(QStringLiteral("<(style|script)\\b[^>]*>.*?</\\1\\s*>"),
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        text.remove(hidden);
         text.replace(lineBreak, QStringLiteral("\n"));
         text.replace(blockEnd, QStringLiteral("\n"));
         text.remove(tag);

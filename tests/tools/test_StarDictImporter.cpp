@@ -441,6 +441,9 @@ private Q_SLOTS:
             << 'g' << QByteArray("<span foreground=\"red\">x</span> &quot;y&quot;\nz") << "x \"y\"\nz";
         QTest::newRow("h joins source lines")
             << 'h' << QByteArray("one\ntwo<br>three</p>four") << "one two\nthree\nfour";
+        QTest::newRow("h without its style sheet")
+            << 'h' << QByteArray("<style>b { color: red }</style><b>bold</b><SCRIPT x=1>go()</script>!")
+            << "bold!";
         QTest::newRow("x numeric entities") << 'x' << QByteArray("&#x41;&#66;&unknown;") << "AB&unknown;";
         QTest::newRow("g indented first line")
             << 'g' << QByteArray("\n    <b>odpu\xc5\xa1t\xc4\x9bn\xc3\xad</b>\n  dal\xc5\xa1\xc3\xad\n")
