@@ -1,10 +1,10 @@
 // Lookup speed: one search of the lookup page at 10k, 100k and 1M headwords, page creation
 // at 1M, and the same prefix searches as SQLite queries on the same table file.
-#include "CustomFramingFrame.h"
-#include "TApplication.h"
-#include "TDBGrid.h"
-#include "TJvDBFindEdit.h"
-#include "Table.h"
+#include "db/Table.h"
+#include "dictionary/CustomFramingFrame.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TJvDBFindEdit.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

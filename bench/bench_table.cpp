@@ -2,7 +2,7 @@
 // prefix hook, at 10k, 100k and 1M headwords, and resident memory per record.
 #include "DictdImporter.h"
 #include "DictionaryGenerator.h"
-#include "Table.h"
+#include "db/Table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
+#include "db/SqliteConnection.h"
+#include "db/SqliteStatement.h"
 
 #include <QString>
 #include <memory>

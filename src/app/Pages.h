@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageRegistry.h"
+#include "shell/PageRegistry.h"
 
 namespace velorin::app {
 

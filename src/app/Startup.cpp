@@ -2,10 +2,10 @@
 
 #include "BroadcastListener.h"
 #include "InstanceMarker.h"
-#include "MainForm.h"
 #include "Pages.h"
 #include "StartupServices.h"
-#include "TApplication.h"
+#include "shell/MainForm.h"
+#include "widgets/core/TApplication.h"
 
 namespace velorin::app {
 

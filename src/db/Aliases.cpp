@@ -1,6 +1,6 @@
 #include "Aliases.h"
 
-#include "EDatabaseError.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QCoreApplication>
 #include <QDir>

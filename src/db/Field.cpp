@@ -1,8 +1,8 @@
 #include "Field.h"
 
-#include "EConvertError.h"
-#include "EDatabaseError.h"
 #include "TablePrivate.h"
+#include "runtime/EConvertError.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QLocale>
 

@@ -2,9 +2,9 @@
 
 #include "DataLink.h"
 #include "DataSource.h"
-#include "EDatabaseError.h"
 #include "SqliteStatement.h"
 #include "TablePrivate.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QDir>
 #include <QFile>

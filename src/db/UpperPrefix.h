@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnsiUpperCase.h"
+#include "runtime/AnsiUpperCase.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,10 +1,10 @@
 #include "ComboBoxesFrame.h"
 
-#include "DataSource.h"
-#include "TDBEdit.h"
-#include "TDBNavigator.h"
-#include "TFont.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "widgets/core/TFont.h"
+#include "widgets/data/TDBEdit.h"
+#include "widgets/data/TDBNavigator.h"
 
 #include <QIcon>
 #include <QLabel>

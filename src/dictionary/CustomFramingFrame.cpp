@@ -1,10 +1,10 @@
 #include "CustomFramingFrame.h"
 
-#include "TDBGrid.h"
-#include "TDBMemo.h"
-#include "TFont.h"
-#include "TJvDBFindEdit.h"
-#include "Table.h"
+#include "db/Table.h"
+#include "widgets/core/TFont.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBMemo.h"
+#include "widgets/data/TJvDBFindEdit.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
 #include "EditsFrame.h"
 
-#include "TDBMemo.h"
-#include "TFont.h"
-#include "Table.h"
+#include "db/Table.h"
+#include "widgets/core/TFont.h"
+#include "widgets/data/TDBMemo.h"
 
 #include <QPushButton>
 

@@ -1,15 +1,15 @@
 #include "LookupFrame.h"
 
-#include "DataSource.h"
-#include "TAnchors.h"
-#include "TApplication.h"
-#include "TColor.h"
-#include "TDBGrid.h"
-#include "TDBMemo.h"
-#include "TDBNavigator.h"
-#include "TFont.h"
-#include "TJvDBFindEdit.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "widgets/core/TAnchors.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/core/TColor.h"
+#include "widgets/core/TFont.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBMemo.h"
+#include "widgets/data/TDBNavigator.h"
+#include "widgets/data/TJvDBFindEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "ReservationFrame.h"
 
-#include "FormatFloat.h"
-#include "StrToFloat.h"
-#include "StrToInt.h"
-#include "TColor.h"
 #include "TFinanceCalculator.h"
-#include "TFont.h"
-#include "THeaderPanel.h"
+#include "runtime/FormatFloat.h"
+#include "runtime/StrToFloat.h"
+#include "runtime/StrToInt.h"
+#include "widgets/core/TColor.h"
+#include "widgets/core/TFont.h"
+#include "widgets/core/THeaderPanel.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrame.h"
+#include "widgets/core/TFrame.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "TFinanceCalculator.h"
 
-#include "ERangeError.h"
+#include "runtime/ERangeError.h"
 
 namespace velorin::finance {
 

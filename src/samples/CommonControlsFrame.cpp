@@ -1,7 +1,7 @@
 #include "CommonControlsFrame.h"
 
 #include "SvgPixmap.h"
-#include "TFont.h"
+#include "widgets/core/TFont.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFrame.h"
-#include "TRzURLLabel.h"
+#include "widgets/controls/TRzURLLabel.h"
+#include "widgets/core/TFrame.h"
 
 #include <QLabel>
 #include <QStatusBar>

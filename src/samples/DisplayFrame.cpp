@@ -1,6 +1,6 @@
 #include "DisplayFrame.h"
 
-#include "TFont.h"
+#include "widgets/core/TFont.h"
 
 #include <QVBoxLayout>
 

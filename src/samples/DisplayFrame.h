@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFrame.h"
-#include "THeaderPanel.h"
+#include "widgets/core/TFrame.h"
+#include "widgets/core/THeaderPanel.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #include "HeaderFrame.h"
 
-#include "TFont.h"
+#include "widgets/core/TFont.h"
 
 #include <QVBoxLayout>
 

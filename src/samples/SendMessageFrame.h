@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TFrame.h"
-#include "THeaderPanel.h"
-#include "TRzEditListBox.h"
-#include "TRzOpenDialog.h"
-#include "TRzSendMessage.h"
+#include "widgets/controls/TRzEditListBox.h"
+#include "widgets/controls/TRzOpenDialog.h"
+#include "widgets/controls/TRzSendMessage.h"
+#include "widgets/core/TFrame.h"
+#include "widgets/core/THeaderPanel.h"
 
 #include <QFrame>
 #include <QLabel>

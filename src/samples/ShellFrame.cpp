@@ -1,6 +1,6 @@
 #include "ShellFrame.h"
 
-#include "TFont.h"
+#include "widgets/core/TFont.h"
 
 #include <QMenu>
 #include <QPainter>

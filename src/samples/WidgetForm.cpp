@@ -1,6 +1,6 @@
 #include "WidgetForm.h"
 
-#include "TFont.h"
+#include "widgets/core/TFont.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TRzCalendar.h"
-#include "TRzColorPicker.h"
-#include "TRzFormShape.h"
-#include "TRzTimePicker.h"
-#include "WidgetFormHost.h"
+#include "widgets/controls/TRzCalendar.h"
+#include "widgets/controls/TRzColorPicker.h"
+#include "widgets/controls/TRzFormShape.h"
+#include "widgets/controls/TRzTimePicker.h"
+#include "widgets/core/WidgetFormHost.h"
 
 #include <QPushButton>
 #include <QWidget>

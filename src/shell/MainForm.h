@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PageRegistry.h"
-#include "TFrame.h"
-#include "WidgetFormHost.h"
+#include "widgets/core/TFrame.h"
+#include "widgets/core/WidgetFormHost.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TFrame.h"
-#include "WidgetFormHost.h"
+#include "widgets/core/TFrame.h"
+#include "widgets/core/WidgetFormHost.h"
 
 #include <QHash>
 #include <QString>

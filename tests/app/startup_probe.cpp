@@ -1,7 +1,7 @@
 // Runs the program's start-up with the message box replaced by a line on standard output,
 // the broadcast real and reported, and the main window's visibility reported once it runs.
-#include "Startup.h"
-#include "StartupServices.h"
+#include "app/Startup.h"
+#include "app/StartupServices.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "ClinicGenerator.h"
 #include "SqlFixture.h"
-#include "Table.h"
+#include "db/Table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "ClinicFixture.h"
-#include "TApplication.h"
-#include "TDBGrid.h"
-#include "TDBMemo.h"
-#include "TDBNavigator.h"
-#include "TRzDBDateTimeEdit.h"
-#include "Table.h"
-#include "TabsFrame.h"
-#include "TcxLookupComboBox.h"
+#include "clinic/TabsFrame.h"
+#include "db/Table.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBMemo.h"
+#include "widgets/data/TDBNavigator.h"
+#include "widgets/data/TRzDBDateTimeEdit.h"
+#include "widgets/data/TcxLookupComboBox.h"
 
 #include <QPushButton>
 #include <QTest>

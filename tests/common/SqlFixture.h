@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Aliases.h"
+#include "db/Aliases.h"
 
 #include <QByteArray>
 #include <QString>

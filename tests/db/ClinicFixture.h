@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SqlFixture.h"
-#include "Table.h"
+#include "db/Table.h"
 
 #include <memory>
 

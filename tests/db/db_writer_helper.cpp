@@ -5,9 +5,9 @@
 //               the error and whether the record stayed pending.
 //   lock DIR  : holds an exclusive lock on DIR/YAPGEREK.DB, prints "locked" and waits
 //               until its standard input closes.
-#include "Aliases.h"
-#include "Exception.h"
-#include "Table.h"
+#include "db/Aliases.h"
+#include "db/Table.h"
+#include "runtime/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>

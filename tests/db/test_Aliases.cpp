@@ -1,5 +1,5 @@
-#include "Aliases.h"
-#include "EDatabaseError.h"
+#include "db/Aliases.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "ClinicFixture.h"
-#include "Table.h"
+#include "db/Table.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

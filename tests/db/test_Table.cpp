@@ -1,8 +1,8 @@
-#include "DataLink.h"
-#include "DataSource.h"
-#include "EDatabaseError.h"
 #include "SqlFixture.h"
-#include "Table.h"
+#include "db/DataLink.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QFile>
 #include <QSignalSpy>

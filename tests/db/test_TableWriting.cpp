@@ -1,8 +1,8 @@
 #include "ClinicFixture.h"
-#include "DataSource.h"
-#include "EConvertError.h"
-#include "EDatabaseError.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EConvertError.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QFile>
 #include <QProcess>

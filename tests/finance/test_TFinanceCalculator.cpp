@@ -1,5 +1,5 @@
-#include "ERangeError.h"
-#include "TFinanceCalculator.h"
+#include "finance/TFinanceCalculator.h"
+#include "runtime/ERangeError.h"
 
 #include <QTest>
 

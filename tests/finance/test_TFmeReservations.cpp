@@ -1,6 +1,6 @@
-#include "ReservationFrame.h"
-#include "TApplication.h"
-#include "THeaderPanel.h"
+#include "finance/ReservationFrame.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/core/THeaderPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "AnsiUpperCase.h"
+#include "runtime/AnsiUpperCase.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "FormatDateTime.h"
+#include "runtime/FormatDateTime.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "FormatFloat.h"
+#include "runtime/FormatFloat.h"
 
 #include <QTest>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "EConvertError.h"
-#include "StrToFloat.h"
+#include "runtime/EConvertError.h"
+#include "runtime/StrToFloat.h"
 
 #include <QTest>
 

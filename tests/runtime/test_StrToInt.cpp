@@ -1,5 +1,5 @@
-#include "EConvertError.h"
-#include "StrToInt.h"
+#include "runtime/EConvertError.h"
+#include "runtime/StrToInt.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
-#include "ButtonsFrame.h"
-#include "CommonControlsFrame.h"
-#include "DisplayFrame.h"
-#include "LauncherFrame.h"
-#include "LinkOpener.h"
-#include "ListBoxesFrame.h"
-#include "ShellFrame.h"
-#include "TApplication.h"
-#include "THeaderPanel.h"
-#include "TRzURLLabel.h"
+#include "samples/ButtonsFrame.h"
+#include "samples/CommonControlsFrame.h"
+#include "samples/DisplayFrame.h"
+#include "samples/LauncherFrame.h"
+#include "samples/ListBoxesFrame.h"
+#include "samples/ShellFrame.h"
+#include "widgets/controls/TRzURLLabel.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/core/THeaderPanel.h"
+#include "widgets/platform/LinkOpener.h"
 
 #include <QLabel>
 #include <QMenu>

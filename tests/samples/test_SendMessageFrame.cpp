@@ -1,8 +1,8 @@
-#include "EMapiError.h"
-#include "MailService.h"
-#include "SendMessageFrame.h"
-#include "TApplication.h"
-#include "TRzEditListBox.h"
+#include "runtime/EMapiError.h"
+#include "samples/SendMessageFrame.h"
+#include "widgets/controls/TRzEditListBox.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/MailService.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "TApplication.h"
-#include "TRzCalendar.h"
-#include "TRzColorPicker.h"
-#include "TRzTimePicker.h"
-#include "WidgetForm.h"
+#include "samples/WidgetForm.h"
+#include "widgets/controls/TRzCalendar.h"
+#include "widgets/controls/TRzColorPicker.h"
+#include "widgets/controls/TRzTimePicker.h"
+#include "widgets/core/TApplication.h"
 
 #include <QPointer>
 #include <QPushButton>

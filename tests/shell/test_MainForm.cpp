@@ -1,7 +1,7 @@
-#include "EDatabaseError.h"
-#include "MainForm.h"
-#include "TApplication.h"
-#include "TRzToolbar.h"
+#include "runtime/EDatabaseError.h"
+#include "shell/MainForm.h"
+#include "widgets/controls/TRzToolbar.h"
+#include "widgets/core/TApplication.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ClinicGenerator.h"
-#include "Table.h"
 #include "VelorinDbTool.h"
+#include "db/Table.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "Clock.h"
-#include "LockKeyReader.h"
-#include "TApplication.h"
-#include "TRzClockStatus.h"
-#include "TRzKeyStatus.h"
-#include "TRzMarqueeStatus.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/Clock.h"
+#include "widgets/platform/LockKeyReader.h"
+#include "widgets/status/TRzClockStatus.h"
+#include "widgets/status/TRzKeyStatus.h"
+#include "widgets/status/TRzMarqueeStatus.h"
 
 #include <QTest>
 

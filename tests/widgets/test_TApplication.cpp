@@ -1,5 +1,5 @@
-#include "EDatabaseError.h"
-#include "TApplication.h"
+#include "runtime/EDatabaseError.h"
+#include "widgets/core/TApplication.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

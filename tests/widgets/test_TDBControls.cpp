@@ -1,12 +1,12 @@
-#include "DataSource.h"
-#include "EDatabaseError.h"
-#include "TApplication.h"
-#include "TDBEdit.h"
-#include "TDBGrid.h"
-#include "TDBMemo.h"
-#include "TDBNavigator.h"
-#include "Table.h"
 #include "TableFolder.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TDBEdit.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBMemo.h"
+#include "widgets/data/TDBNavigator.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
-#include "DataSource.h"
-#include "EConvertError.h"
-#include "EDatabaseError.h"
-#include "TApplication.h"
-#include "TDBGrid.h"
-#include "TDBGridModel.h"
-#include "TJvDBFindEdit.h"
-#include "Table.h"
 #include "TableFolder.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EConvertError.h"
+#include "runtime/EDatabaseError.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBGridModel.h"
+#include "widgets/data/TJvDBFindEdit.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "TApplication.h"
-#include "TRzCalendar.h"
+#include "widgets/controls/TRzCalendar.h"
+#include "widgets/core/TApplication.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "DataSource.h"
-#include "EDatabaseError.h"
-#include "TApplication.h"
-#include "TRzDBDateTimeEdit.h"
-#include "Table.h"
 #include "SqlFixture.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TRzDBDateTimeEdit.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -1,5 +1,5 @@
-#include "TApplication.h"
-#include "TRzEditListBox.h"
+#include "widgets/controls/TRzEditListBox.h"
+#include "widgets/core/TApplication.h"
 
 #include <QLineEdit>
 #include <QTest>

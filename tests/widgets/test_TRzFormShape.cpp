@@ -1,5 +1,5 @@
-#include "TApplication.h"
-#include "TRzFormShape.h"
+#include "widgets/controls/TRzFormShape.h"
+#include "widgets/core/TApplication.h"
 
 #include <QPainter>
 #include <QTest>

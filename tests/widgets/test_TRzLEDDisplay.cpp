@@ -1,5 +1,5 @@
-#include "TApplication.h"
-#include "TRzLEDDisplay.h"
+#include "widgets/controls/TRzLEDDisplay.h"
+#include "widgets/core/TApplication.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "TApplication.h"
-#include "TRzColorPicker.h"
-#include "TRzTimePicker.h"
+#include "widgets/controls/TRzColorPicker.h"
+#include "widgets/controls/TRzTimePicker.h"
+#include "widgets/core/TApplication.h"
 
 #include <QSignalSpy>
 #include <QTest>

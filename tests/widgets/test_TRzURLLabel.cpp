@@ -1,6 +1,6 @@
-#include "LinkOpener.h"
-#include "TApplication.h"
-#include "TRzURLLabel.h"
+#include "widgets/controls/TRzURLLabel.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/LinkOpener.h"
 
 #include <QSignalSpy>
 #include <QTest>

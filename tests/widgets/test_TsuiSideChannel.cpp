@@ -1,5 +1,5 @@
-#include "TApplication.h"
-#include "TsuiSideChannel.h"
+#include "widgets/controls/TsuiSideChannel.h"
+#include "widgets/core/TApplication.h"
 
 #include <QHBoxLayout>
 #include <QSignalSpy>

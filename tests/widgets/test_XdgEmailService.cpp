@@ -1,8 +1,8 @@
-#include "EMapiError.h"
-#include "MailService.h"
-#include "TApplication.h"
-#include "TRzSendMessage.h"
-#include "XdgEmailService.h"
+#include "runtime/EMapiError.h"
+#include "widgets/controls/TRzSendMessage.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/MailService.h"
+#include "widgets/platform/XdgEmailService.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TDBNavigator.h"
 
-#include "DataSource.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
 
 #include <QMessageBox>
 #include <QMetaEnum>

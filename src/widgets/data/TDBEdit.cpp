@@ -1,7 +1,7 @@
 #include "TDBEdit.h"
 
-#include "Field.h"
 #include "TFieldDataLink.h"
+#include "db/Field.h"
 
 #include <QScopedValueRollback>
 

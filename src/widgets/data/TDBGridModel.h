@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataLink.h"
-#include "DataSource.h"
 #include "TDBGridColumn.h"
-#include "Table.h"
+#include "db/DataLink.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

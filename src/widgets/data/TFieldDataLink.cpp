@@ -1,8 +1,8 @@
 #include "TFieldDataLink.h"
 
-#include "DataSource.h"
-#include "EDatabaseError.h"
-#include "Field.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "runtime/EDatabaseError.h"
 
 namespace velorin::widgets {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DataSource.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>

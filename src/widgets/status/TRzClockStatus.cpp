@@ -1,8 +1,8 @@
 #include "TRzClockStatus.h"
 
-#include "Clock.h"
-#include "FormatDateTime.h"
-#include "TApplication.h"
+#include "runtime/FormatDateTime.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/Clock.h"
 
 namespace velorin::widgets {
 

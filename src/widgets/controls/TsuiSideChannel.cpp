@@ -1,6 +1,6 @@
 #include "TsuiSideChannel.h"
 
-#include "TColor.h"
+#include "widgets/core/TColor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

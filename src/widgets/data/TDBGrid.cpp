@@ -1,7 +1,7 @@
 #include "TDBGrid.h"
 
 #include "TDBGridModel.h"
-#include "Table.h"
+#include "db/Table.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>

@@ -1,8 +1,8 @@
 #include "TRzDBDateTimeEdit.h"
 
-#include "Field.h"
-#include "TApplication.h"
-#include "Table.h"
+#include "db/Field.h"
+#include "db/Table.h"
+#include "widgets/core/TApplication.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

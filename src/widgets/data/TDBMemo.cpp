@@ -1,7 +1,7 @@
 #include "TDBMemo.h"
 
-#include "Field.h"
 #include "TFieldDataLink.h"
+#include "db/Field.h"
 
 #include <QScopedValueRollback>
 

@@ -1,6 +1,6 @@
 #include "TApplication.h"
 
-#include "Exception.h"
+#include "runtime/Exception.h"
 
 #include <QMessageBox>
 #include <exception>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataSource.h"
-#include "FilterRecordHook.h"
-#include "Table.h"
-#include "UpperPrefix.h"
+#include "db/DataSource.h"
+#include "db/FilterRecordHook.h"
+#include "db/Table.h"
+#include "db/UpperPrefix.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "TcxLookupComboBox.h"
 
-#include "DataSource.h"
-#include "EDatabaseError.h"
-#include "TApplication.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
+#include "widgets/core/TApplication.h"
 
 #include <QCollator>
 #include <QEvent>

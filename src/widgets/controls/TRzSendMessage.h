@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailMessage.h"
+#include "widgets/platform/MailMessage.h"
 
 #include <QObject>
 #include <QStringList>

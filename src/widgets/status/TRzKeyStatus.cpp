@@ -1,7 +1,7 @@
 #include "TRzKeyStatus.h"
 
-#include "LockKeyReader.h"
-#include "TApplication.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/LockKeyReader.h"
 
 namespace velorin::widgets {
 

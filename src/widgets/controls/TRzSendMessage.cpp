@@ -1,7 +1,7 @@
 #include "TRzSendMessage.h"
 
-#include "TApplication.h"
-#include "XdgEmailService.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/XdgEmailService.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "TDBGridModel.h"
 
-#include "DataSource.h"
-#include "Field.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "db/Table.h"
 
 namespace velorin::widgets {
 

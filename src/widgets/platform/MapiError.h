@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EMapiError.h"
+#include "runtime/EMapiError.h"
 
 #include <QString>
 

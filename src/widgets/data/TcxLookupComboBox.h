@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataLink.h"
-#include "DataSource.h"
-#include "Table.h"
+#include "db/DataLink.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "TRzURLLabel.h"
 
-#include "DesktopLinkOpener.h"
-#include "TApplication.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/platform/DesktopLinkOpener.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

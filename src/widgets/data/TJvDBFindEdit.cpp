@@ -1,11 +1,11 @@
 #include "TJvDBFindEdit.h"
 
-#include "AnsiUpperCase.h"
-#include "DataSource.h"
-#include "EConvertError.h"
-#include "Field.h"
 #include "TFieldDataLink.h"
-#include "Table.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "db/Table.h"
+#include "runtime/AnsiUpperCase.h"
+#include "runtime/EConvertError.h"
 
 #include <QDateTime>
 #include <QLocale>
