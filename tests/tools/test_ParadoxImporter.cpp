@@ -1,6 +1,6 @@
-#include "EDatabaseError.h"
-#include "Table.h"
 #include "VelorinDbTool.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QDate>
 #include <QDir>

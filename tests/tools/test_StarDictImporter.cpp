@@ -1,6 +1,6 @@
 #include "StarDictImporter.h"
-#include "Table.h"
 #include "VelorinDbTool.h"
+#include "db/Table.h"
 
 #include <QDir>
 #include <QFile>
