@@ -1,7 +1,9 @@
 #include "TabsFrame.h"
 
+#include "db/Aliases.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "runtime/EDatabaseError.h"
 #include "widgets/controls/TRzBitBtn.h"
 #include "widgets/controls/TRzLEDDisplay.h"
 #include "widgets/controls/TRzLabel.h"
@@ -21,7 +23,13 @@
 #include "widgets/data/TcxLookupComboBox.h"
 #include "widgets/status/TRzClockStatus.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,6 +38,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,6 +49,47 @@ namespace velorin::clinic {
 namespace {
 
 const QColor maroon(128, 0, 0);
+// Room kept between the record area's controls and the edges of its scrolled view.
+constexpr int scrollMargin = 6;
+constexpr int finderRowHeight = 40;
+
+QString shellQuoted(const QString& text)
+{
+    static const QString plain =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%");
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return plain.contains(c); }))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The data tool as the user can start it: by name when it is on the search path, else the
+// one beside this program (a build tree).
+QString dataTool()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/velorin-db");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("velorin-db"));
+    if (onPath.isEmpty() && QFileInfo(beside).isExecutable())
+        return shellQuoted(beside);
+    return QStringLiteral("velorin-db");
+}
+
+// When the clinic alias leads to a folder without the clinic tables (a new user of the
+// installed program), the command that creates them.
+QString missingTablesHint()
+{
+    const db::Aliases aliases = db::Aliases::fromEnvironment();
+    if (!aliases.contains(QStringLiteral("dorhasta")))
+        return {};
+    const QDir folder(aliases.directory(QStringLiteral("dorhasta")));
+    const bool missing =
+        !folder.exists(QStringLiteral("HASTA.DB")) || !folder.exists(QStringLiteral("YAPGEREK.DB"));
+    if (!missing)
+        return {};
+    return QStringLiteral("\n\nTo create the sample clinic tables, run:\n%1 create-clinic %2 --patients 40")
+        .arg(dataTool(), shellQuoted(folder.path()));
+}
 
 QFont verdana(int pixelHeight, bool bold = false)
 {
@@ -171,11 +222,25 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
 
-    Panel1 = named(new QFrame(TabSheet1), "Panel1");
+    // The finder row scrolls sideways in a sheet narrower than its buttons.
+    finderRow = new QScrollArea(TabSheet1);
+    finderRow->setFrameShape(QFrame::NoFrame);
+    finderRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    finderRow->setWidgetResizable(true);
+    Panel1 = named(new QFrame, "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(40);
-    sheetLayout->addWidget(Panel1);
+    Panel1->setFixedHeight(finderRowHeight);
+    finderRow->setWidget(Panel1);
+    finderRow->setFixedHeight(finderRowHeight);
+    finderRow->installEventFilter(this);
+    sheetLayout->addWidget(finderRow);
     buildFinderRow(Panel1);
+    int finderWidth = 0;
+    for (QWidget* control : Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden())
+            finderWidth = std::max(finderWidth, control->geometry().right() + 1 + scrollMargin);
+    }
+    Panel1->setMinimumWidth(finderWidth);
 
     Panel2 = named(new QFrame(TabSheet1), "Panel2");
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -183,17 +248,25 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     auto* recordLayout = new QVBoxLayout(Panel2);
     recordLayout->setContentsMargins(4, 4, 4, 4);
 
-    // Fixed scroll ranges that stop short of the bottom row, as designed.
     ScrollBox = named(new QScrollArea(Panel2), "ScrollBox");
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setWidgetResizable(true);
     auto* area = new QWidget;
-    area->setMinimumSize(404, 361);
     ScrollBox->setWidget(area);
     ScrollBox->viewport()->installEventFilter(this);
     area->installEventFilter(this);
     recordLayout->addWidget(ScrollBox);
     buildRecordArea(area);
+    // The ranges reach every control of the record area, with a margin of 6; fixed ranges
+    // of 404 x 361 would leave the buttons on the right and the bottom row out of reach.
+    QRect reach;
+    for (QWidget* control : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        reach |= control->geometry();
+        // Moving the focus with Tab brings the control into view.
+        if (control->focusPolicy() & Qt::TabFocus)
+            control->installEventFilter(this);
+    }
+    area->setMinimumSize(reach.right() + 1 + scrollMargin, reach.bottom() + 1 + scrollMargin);
 
     TabSheet2 = named(new QWidget, "TabSheet2");
     RzPageControl2->addTab(TabSheet2, QStringLiteral("Labarutuvar"));
@@ -210,8 +283,12 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     layout->insertWidget(0, pnlHeader);
 
     Table1->setFiltered(true);
-    Table1->open();
-    Table2->open();
+    try {
+        Table1->open();
+        Table2->open();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.message() + missingTablesHint());
+    }
 }
 
 TFmeTabs::~TFmeTabs()
@@ -321,7 +398,9 @@ void TFmeTabs::buildRecordArea(QWidget* area)
         {{QStringLiteral("ADI"), {}}, {QStringLiteral("SOYADI"), {}}, {QStringLiteral("TARIH"), {}}});
     cxGrid1->setDataSource(DataSource2);
     cxGrid1->setDataReadOnly(true);
-    cxGrid1->setGeometry(3, 96, 250, 324);
+    // Its top edge lies below DBMemo1 (top 96 would put the title row and the first records
+    // under the memo); the bottom edge stays where it was.
+    cxGrid1->setGeometry(3, 136, 250, 284);
     cxGrid1->setColumnWidth(0, 82);
     cxGrid1->setColumnWidth(1, 87);
 
@@ -394,6 +473,18 @@ void TFmeTabs::buildRecordArea(QWidget* area)
 
 bool TFmeTabs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && ScrollBox && watched->isWidgetType() &&
+        watched->parent() == ScrollBox->widget()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            ScrollBox->ensureWidgetVisible(static_cast<QWidget*>(watched), scrollMargin, scrollMargin);
+    }
+    if (watched == finderRow && event->type() == QEvent::Resize) {
+        // Room for the scroll bar only while the row needs it.
+        const bool narrow = Panel1->minimumWidth() > finderRow->width();
+        finderRow->setFixedHeight(finderRowHeight +
+                                  (narrow ? finderRow->horizontalScrollBar()->sizeHint().height() : 0));
+    }
     if (watched == RzURLLabel1) {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

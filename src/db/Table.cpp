@@ -331,6 +331,7 @@ void Table::post()
     if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     d->settleDetails();
+    d->updateLinks();
     d->store();
 }
 
