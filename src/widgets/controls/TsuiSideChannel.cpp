@@ -60,6 +60,12 @@ TsuiSideChannel::TsuiSideChannel(QWidget* parent) : QFrame(parent)
     m_pin->setIcon(pin);
     m_pin->setIconSize(QSize(16, 14));
     m_pin->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Pressed, the button sinks into a darker blue so the white pin keeps its contrast.
+    m_pin->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid transparent; background: transparent; }"
+                       "QToolButton:hover { border-color: #8ea6d8; }"
+                       "QToolButton:checked { background: #0f2352; border-color: #0a1838 #8ea6d8 "
+                       "#8ea6d8 #0a1838; }"));
     m_pin->hide();
     connect(m_pin, &QToolButton::toggled, this, [this](bool pinned) {
         if (pinned)
