@@ -3,7 +3,8 @@
 namespace velorin::db {
 
 // The kinds of field a table file may declare (see the SQLite declarations in the engine).
-enum class FieldType {
+enum class FieldType
+{
     Integer,       // INTEGER
     AutoIncrement, // INTEGER PRIMARY KEY AUTOINCREMENT: assigned by the engine when first stored
     Number,        // DOUBLE

@@ -1,19 +1,24 @@
 #pragma once
 
-#include "Column.h"
 #include "DataSource.h"
-#include "SqliteConnection.h"
+#include "FieldLookupCache.h"
+#include "MasterLink.h"
+#include "PendingRecord.h"
+#include "RecordStore.h"
+#include "RecordView.h"
 #include "Table.h"
+#include "TableStorage.h"
 
 #include <QPointer>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace velorin::db {
 
-// The open state of a Table: its file, field definitions, records and cursor.
+// The open state of a Table. It ties together the file (storage), the records in memory
+// (records), the visible ones and the cursor (view), the record being edited (pending)
+// and the master link, and tells the table's listeners what changed.
 class Table::Private
 {
 public:
@@ -21,12 +26,9 @@ public:
 
     // Text that names the table and its alias in every error message.
     QString context() const;
-    [[noreturn]] void fail(const QString& reason) const;
 
-    void openFile();
-    void readFields();
-    void readIndex();
-    void loadRecords();
+    // Opening: file, fields, index, link and records; closeAll undoes it, also halfway.
+    void openAll();
     void closeAll();
 
     // The record that field reads act on: the one under test during a filter pass,
@@ -36,14 +38,12 @@ public:
 
     // Rebuilds the visible records from the table order, the master link and the filter.
     void rebuildVisible();
-    std::optional<QString> masterKey(bool* linked) const;
-    bool linkMatches(std::uint32_t record, const QString& key) const;
 
     // Rows as the cursor and grids see them: the visible records plus a pending inserted one.
-    int rowCount() const;
-    int row() const;
-    // The record shown at a row; -1 for the pending inserted record.
-    std::int64_t recordAtRow(int row) const;
+    int insertRow() const { return state == DataSetState::Insert ? pending.insertRow() : -1; }
+    int rowCount() const { return view.rowCount(insertRow()); }
+    int row() const { return view.row(insertRow()); }
+    std::int64_t recordAtRow(int r) const { return view.recordAtRow(r, insertRow()); }
 
     // Record states and writing.
     void requireActive() const;
@@ -54,19 +54,8 @@ public:
     void store();
     void drop();
     void writeField(int field, std::optional<QString> value);
-    void ensureWritable();
-    struct StorageFailure
-    {
-        int code;
-        QString message;
-    };
-    // Runs body in one IMMEDIATE transaction committed before return; body returns false
-    // when one of its statements failed. The failure, if any, after rolling back.
-    std::optional<StorageFailure> transact(const std::function<bool()>& body);
-    [[noreturn]] void storageError(const QString& action, const StorageFailure& failure) const;
+    void deleteCurrent();
     void readBack(std::uint32_t record);
-    bool orderLess(std::uint32_t a, std::uint32_t b) const;
-    void placeInOrder(std::uint32_t record);
     void showRecord(std::uint32_t record, int fallbackRow);
 
     std::vector<Table*> details() const;
@@ -77,33 +66,24 @@ public:
     Table& q;
     Aliases aliases;
     bool aliasesSet = false;
-    QPointer<DataSource> master;
-    QString masterFields;
+    MasterLink link;
     std::vector<QPointer<DataSource>> sources;
     FilterRecordHook hook;
     bool filtered = false;
 
     bool active = false;
     DataSetState state = DataSetState::Inactive;
-    QString filePath;
-    QString sqlName;
-    SqliteConnection db;
+    TableStorage storage;
+    std::vector<FieldDefinition> definitions;
+    std::vector<FieldType> types;
     std::vector<std::unique_ptr<Field>> fields;
-    std::vector<QString> declaredTypes;
-    std::vector<Column> columns;
-    std::vector<std::int64_t> rowids;
-    std::vector<std::uint32_t> order;
-    std::vector<std::uint32_t> visible;
+    FieldLookupCache lookup;
     std::vector<int> indexFields;
-    int linkField = -1;
-    int cursor = -1;
+    RecordStore records;
+    RecordView view;
+    PendingRecord pending;
 
-    std::vector<std::optional<QString>> pending;
-    std::vector<bool> pendingChanged;
-    bool pendingWritten = false;
-    bool journalChecked = false;
-    int insertRow = -1;
-
+    // Set while the filter hook tests a record.
     bool testing = false;
     std::uint32_t testRecord = 0;
 };

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velorin::db {
+
+// The records a table shows, in table order, and the cursor among them. Rows are what the
+// cursor and grids count: the visible records, plus a pending inserted record at its own
+// row while one is being inserted (insertRow; -1 when none).
+class RecordView
+{
+public:
+    void clear();
+
+    const std::vector<std::uint32_t>& records() const { return m_visible; }
+    bool empty() const { return m_visible.empty(); }
+    std::size_t size() const { return m_visible.size(); }
+    std::uint32_t record(int index) const { return m_visible[std::size_t(index)]; }
+    // Index of the record among the visible ones; -1 when it is not visible.
+    int indexOf(std::uint32_t record) const;
+    void erase(int index);
+
+    // Index of the current visible record; -1 when there is none.
+    int cursor() const { return m_cursor; }
+    void setCursor(int index) { m_cursor = index; }
+    // The first record, or none when nothing is visible.
+    void toFirst() { m_cursor = m_visible.empty() ? -1 : 0; }
+
+    int rowCount(int insertRow) const { return int(m_visible.size()) + (insertRow >= 0 ? 1 : 0); }
+    int row(int insertRow) const { return insertRow >= 0 ? insertRow : m_cursor; }
+    // The record shown at a row; -1 for the pending inserted record.
+    std::int64_t recordAtRow(int row, int insertRow) const;
+
+    // Keeps the records of the order that accept() lets through. A cursor beyond the new
+    // end goes to the first record, also when accept() throws.
+    template <typename Accept> void rebuild(const std::vector<std::uint32_t>& order, Accept&& accept)
+    {
+        m_visible.clear();
+        m_visible.reserve(order.size());
+        const CursorGuard guard{*this};
+        for (const std::uint32_t record : order) {
+            if (accept(record))
+                m_visible.push_back(record);
+        }
+    }
+    // No record passes.
+    void rebuildEmpty();
+
+private:
+    struct CursorGuard
+    {
+        RecordView& view;
+        ~CursorGuard() { view.clampCursor(); }
+    };
+    void clampCursor();
+
+    std::vector<std::uint32_t> m_visible;
+    int m_cursor = -1;
+};
+
+} // namespace velorin::db
