@@ -283,8 +283,17 @@ void ClinicGenerator::create(const QString& folder, int patients)
             writeRecord(yapgerek, examinationInsert, examinationColumns(), examination, 1);
         }
     }
-    hasta.commit(TableWriter::Journal::Wal);
-    yapgerek.commit(TableWriter::Journal::Wal);
+    // Both tables are complete before either takes its name, and the names are taken
+    // without replacing, so a run that loses a race with another leaves that run's tables be.
+    hasta.finish(TableWriter::Journal::Wal);
+    yapgerek.finish(TableWriter::Journal::Wal);
+    hasta.install(TableWriter::Placement::NoReplace);
+    try {
+        yapgerek.install(TableWriter::Placement::NoReplace);
+    } catch (...) {
+        hasta.withdraw();
+        throw;
+    }
 }
 
 } // namespace velorin::tools

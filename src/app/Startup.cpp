@@ -30,6 +30,11 @@ int Startup::run(int argc, char** argv, StartupServices& services)
 
     widgets::TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velorin Espanol English Dictionary"));
+    if (!marker.error().isEmpty())
+        services.reportError(
+            QStringLiteral("The check for a running copy of the program is off: the marker file "
+                           "%1 cannot be opened (%2)")
+                .arg(marker.path(), marker.error()));
     BroadcastListener listener;
     QObject::connect(&listener, &BroadcastListener::received, &application,
                      [&services](const QString& message, int wParam, int lParam) {

@@ -7,6 +7,7 @@
 #include "widgets/controls/TRzLabel.h"
 #include "widgets/controls/TRzToolbar.h"
 #include "widgets/controls/TsuiSideChannel.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -108,6 +110,27 @@ QString wrappedCaption(const QString& caption, const QFont& font, int width)
     return caption;
 }
 
+// A settings file that cannot be parsed would be reported at every exit and never written
+// again: keep it beside as ".bad" for the user to look at, say so once, and start afresh.
+void setAsideUnreadableStore(const QString& file)
+{
+    {
+        const QSettings store(file, QSettings::IniFormat);
+        if (store.status() != QSettings::FormatError)
+            return;
+    }
+    const QString bad = file + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (QFile::rename(file, bad))
+        reportError(QStringLiteral("The settings file %1 is not in a readable format; it was kept as %2 "
+                                   "and the settings are saved afresh")
+                        .arg(file, bad));
+    else
+        reportError(
+            QStringLiteral("The settings file %1 is not in a readable format and cannot be renamed to %2")
+                .arg(file, bad));
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const PageRegistry& pages, const QString& settingsFile, QWidget* parent)
@@ -142,6 +165,7 @@ TfrmMain::TfrmMain(const PageRegistry& pages, const QString& settingsFile, QWidg
 
     // The placement keeper's creation step: a saved placement keeps the designed position
     // mode, which the window has anyway; the stored position itself is applied on first show.
+    setAsideUnreadableStore(m_settingsFile);
     {
         const auto store = openStore();
         m_formState->wasSaved(*store);
@@ -279,12 +303,12 @@ void TfrmMain::createToolbar(QWidget* parent)
     auto* quit = createToolButton(QStringLiteral("RzBitBtn6"), QStringLiteral("Quit"), 9, 81);
 
     addWords->setEnabled(false);
-    connect(main, &QToolButton::clicked, this, &TfrmMain::actWelcomeExecute);
-    connect(espanol, &QToolButton::clicked, this, &TfrmMain::actCustomFramingExecute);
-    connect(english, &QToolButton::clicked, this, &TfrmMain::actEditsExecute);
-    connect(addWords, &QToolButton::clicked, this, &TfrmMain::actComboBoxesExecute);
-    connect(about, &QToolButton::clicked, this, &TfrmMain::actCommonControlsExecute);
-    connect(quit, &QToolButton::clicked, this, &TfrmMain::RzBitBtn6Click);
+    connect(main, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actWelcomeExecute));
+    connect(espanol, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actCustomFramingExecute));
+    connect(english, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actEditsExecute));
+    connect(addWords, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actComboBoxesExecute));
+    connect(about, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actCommonControlsExecute));
+    connect(quit, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::RzBitBtn6Click));
 }
 
 void TfrmMain::createWorkArea(QWidget* parent)
@@ -362,7 +386,8 @@ void TfrmMain::createWidgetsSheet(QWidget* widgetsSheet)
     link->setHotTracking(true);
     link->adjustSize();
     link->move(8, 48);
-    connect(link, &widgets::TRzLabel::clicked, this, &TfrmMain::lblWidgetFormToFrontClick);
+    connect(link, &widgets::TRzLabel::clicked, this,
+            widgets::guarded(this, &TfrmMain::lblWidgetFormToFrontClick));
 }
 
 void TfrmMain::createMenus()
@@ -387,7 +412,7 @@ void TfrmMain::createMenus()
         action->setCheckable(true);
         action->setChecked(tag == tabWelcome);
         action->setProperty("menuItem", QLatin1String(def.menuItem));
-        connect(action, &QAction::triggered, this, handlers[tag]);
+        connect(action, &QAction::triggered, this, widgets::guarded(this, handlers[tag]));
         m_actions[size_t(tag)] = action;
         demo->addAction(action);
     }
@@ -395,7 +420,7 @@ void TfrmMain::createMenus()
     auto* exit = demo->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(exit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+    connect(exit, &QAction::triggered, this, widgets::guarded(this, &TfrmMain::mnuExitClick));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -411,8 +436,9 @@ void TfrmMain::createMenus()
     }
     // "Notes" is shown checked and does nothing: clicking it leaves the mark as it was.
     connect(notes, &QAction::toggled, notes, [notes] { notes->setChecked(true); });
-    connect(m_mnuMainToolbar, &QAction::triggered, this, &TfrmMain::mnuMainToolbarClick);
-    connect(m_mnuStatusBar, &QAction::triggered, this, &TfrmMain::mnuStatusBarClick);
+    connect(m_mnuMainToolbar, &QAction::triggered, this,
+            widgets::guarded(this, &TfrmMain::mnuMainToolbarClick));
+    connect(m_mnuStatusBar, &QAction::triggered, this, widgets::guarded(this, &TfrmMain::mnuStatusBarClick));
 }
 
 QWidget* TfrmMain::sheet(int index) const

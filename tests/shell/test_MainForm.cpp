@@ -192,7 +192,9 @@ private Q_SLOTS:
         TfrmMain w(f.registry, f.settings());
         w.show();
         auto* tabs = menuAction(w, QStringLiteral("actTabs"));
-        QVERIFY_THROWS_EXCEPTION(velorin::EDatabaseError, tabs->trigger());
+        // Reported where the action calls the handler: nothing unwinds through Qt's frames.
+        tabs->trigger();
+        QCOMPARE(f.errors, QStringList{QStringLiteral("Alias 'dorhasta' is not defined")});
         QVERIFY(!w.page(TfrmMain::tabTabs));
         QVERIFY(w.action(TfrmMain::tabWelcome)->isChecked());
         tabs->trigger();

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <exception>
+#include <new>
 
 namespace velorin::widgets {
 
@@ -65,8 +66,12 @@ void TApplication::guarded(const std::function<void()>& fn) const
         fn();
     } catch (const velorin::Exception& e) {
         showError(e.message());
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         showError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("An unknown error occurred"));
     }
 }
 

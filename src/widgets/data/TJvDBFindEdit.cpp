@@ -6,6 +6,7 @@
 #include "db/Table.h"
 #include "runtime/AnsiUpperCase.h"
 #include "runtime/EConvertError.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -73,7 +74,7 @@ TJvDBFindEdit::TJvDBFindEdit(QWidget* parent) : QLineEdit(parent), m_link(new TF
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kFirstPause);
-    connect(&m_timer, &QTimer::timeout, this, &TJvDBFindEdit::RunSearch);
+    connect(&m_timer, &QTimer::timeout, this, guarded(this, &TJvDBFindEdit::RunSearch));
     connect(this, &QLineEdit::textChanged, this, &TJvDBFindEdit::textChangedByAnyone);
     connect(m_link, &TFieldDataLink::detaching, this, &TJvDBFindEdit::giveHookBack);
     connect(m_link, &TFieldDataLink::tableClosed, this, &TJvDBFindEdit::giveHookBack);
