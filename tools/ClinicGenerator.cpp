@@ -190,9 +190,10 @@ const std::vector<ClinicGenerator::Column>& ClinicGenerator::examinationColumns(
 
 void ClinicGenerator::create(const QString& folder, int patients)
 {
+    // A new user's clinic folder does not exist yet; making it spares them a second command.
     const QDir dir(folder);
-    if (!dir.exists())
-        throw ToolError(QStringLiteral("%1: the folder does not exist").arg(folder));
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw ToolError(QStringLiteral("%1: the folder does not exist and cannot be created").arg(folder));
     if (patients < 0)
         throw ToolError(QStringLiteral("the number of patients must not be negative"));
     const QString patientFile = dir.filePath(QStringLiteral("HASTA.DB"));

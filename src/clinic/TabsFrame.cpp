@@ -1,7 +1,9 @@
 #include "TabsFrame.h"
 
+#include "db/Aliases.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "runtime/EDatabaseError.h"
 #include "widgets/controls/TRzBitBtn.h"
 #include "widgets/controls/TRzLEDDisplay.h"
 #include "widgets/controls/TRzLabel.h"
@@ -21,7 +23,12 @@
 #include "widgets/data/TcxLookupComboBox.h"
 #include "widgets/status/TRzClockStatus.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,6 +47,44 @@ namespace velorin::clinic {
 namespace {
 
 const QColor maroon(128, 0, 0);
+
+QString shellQuoted(const QString& text)
+{
+    static const QString plain =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%");
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return plain.contains(c); }))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The data tool as the user can start it: by name when it is on the search path, else the
+// one beside this program (a build tree).
+QString dataTool()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/velorin-db");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("velorin-db"));
+    if (onPath.isEmpty() && QFileInfo(beside).isExecutable())
+        return shellQuoted(beside);
+    return QStringLiteral("velorin-db");
+}
+
+// When the clinic alias leads to a folder without the clinic tables (a new user of the
+// installed program), the command that creates them.
+QString missingTablesHint()
+{
+    const db::Aliases aliases = db::Aliases::fromEnvironment();
+    if (!aliases.contains(QStringLiteral("dorhasta")))
+        return {};
+    const QDir folder(aliases.directory(QStringLiteral("dorhasta")));
+    const bool missing =
+        !folder.exists(QStringLiteral("HASTA.DB")) || !folder.exists(QStringLiteral("YAPGEREK.DB"));
+    if (!missing)
+        return {};
+    return QStringLiteral("\n\nTo create the sample clinic tables, run:\n%1 create-clinic %2 --patients 40")
+        .arg(dataTool(), shellQuoted(folder.path()));
+}
 
 QFont verdana(int pixelHeight, bool bold = false)
 {
@@ -210,8 +256,12 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     layout->insertWidget(0, pnlHeader);
 
     Table1->setFiltered(true);
-    Table1->open();
-    Table2->open();
+    try {
+        Table1->open();
+        Table2->open();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.message() + missingTablesHint());
+    }
 }
 
 TFmeTabs::~TFmeTabs()

@@ -139,7 +139,7 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
     if (tableName.isEmpty())
         fail(QStringLiteral("no table name is set"));
     if (!aliases.contains(alias))
-        fail(QStringLiteral("the database alias '%1' is not configured").arg(alias));
+        fail(aliases.whyUnknown(alias));
     const QString folder = aliases.directory(alias);
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("the alias's folder '%1' does not exist").arg(folder));

@@ -182,7 +182,11 @@ QString TfrmMain::defaultSettingsFile()
 {
     const QString beside = QCoreApplication::applicationFilePath() + QStringLiteral(".ini");
     const QFileInfo folder(QFileInfo(beside).absolutePath());
-    if (folder.isWritable())
+    // An installed program (its data in ../share/velorin) keeps out of its bin folder even
+    // where it could write there, as root can.
+    const bool installed =
+        QFileInfo::exists(folder.filePath() + QStringLiteral("/../share/velorin/aliases.ini"));
+    if (!installed && folder.isWritable())
         return beside;
     const QString config =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velorin");

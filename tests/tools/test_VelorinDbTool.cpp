@@ -4,6 +4,7 @@
 #include "db/Table.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -205,6 +206,19 @@ private Q_SLOTS:
         // Existing tables may hold real records: never replaced.
         QCOMPARE(run({"create-clinic", dir.path()}), 1);
         QVERIFY(m_err.contains("already exists"));
+    }
+
+    void clinicFolderIsMadeWhenMissing()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("home/.local/share/velorin/dorhasta");
+        QCOMPARE(run({"create-clinic", folder, "--patients", "3"}), 0);
+        QVERIFY(QFileInfo(folder + "/HASTA.DB").isFile());
+        QVERIFY(QFileInfo(folder + "/YAPGEREK.DB").isFile());
+
+        writeFile(dir.filePath("plain"), "not a folder");
+        QCOMPARE(run({"create-clinic", dir.filePath("plain/dorhasta")}), 1);
+        QVERIFY2(m_err.contains("cannot be created"), qPrintable(m_err));
     }
 };
 
