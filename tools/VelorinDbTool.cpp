@@ -3,9 +3,12 @@
 #include "ClinicGenerator.h"
 #include "DictdImporter.h"
 #include "DictionaryGenerator.h"
+#include "ParadoxImporter.h"
+#include "StarDictImporter.h"
 #include "ToolError.h"
 
-#include <QMap>
+#include <QMultiMap>
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -19,11 +22,11 @@ public:
     using ToolError::ToolError;
 };
 
-// Splits positional arguments from `--name value` options.
+// Splits positional arguments from `--name value` options; an option may be repeated.
 struct Arguments
 {
     QStringList positional;
-    QMap<QString, QString> options;
+    QMultiMap<QString, QString> options;
 
     static Arguments parse(const QStringList& list, const QStringList& known)
     {
@@ -42,6 +45,13 @@ struct Arguments
             result.options.insert(name, list[++i]);
         }
         return result;
+    }
+
+    QStringList all(const QString& name) const
+    {
+        QStringList values = options.values(name);
+        std::reverse(values.begin(), values.end());
+        return values;
     }
 
     QString required(const QString& name) const
@@ -73,6 +83,13 @@ QString VelorinDbTool::usage()
         "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD\n"
         "      Reads a dictd dictionary (.index and .dict.dz) into the table file TABLE,\n"
         "      in the dictionary's order, without its 00database entries.\n"
+        "  import-paradox SOURCE.DB TABLE [--encoding CODEPAGE] [--index NAME:FIELD[,FIELD...]]...\n"
+        "      Reads a Paradox table (and its .MB memo file) into the table file TABLE: its fields,\n"
+        "      records and primary key, text decoded from the code page its header names or from\n"
+        "      CODEPAGE (1252, 1254, CP850, ISO-8859-9, ...). Each --index adds a secondary index.\n"
+        "  import-stardict IFO TABLE --headword FIELD --translation FIELD\n"
+        "      Reads a StarDict dictionary (.ifo, .idx or .idx.gz, .dict or .dict.dz, .syn) into the\n"
+        "      table file TABLE in the dictionary's order; synonyms become further records.\n"
         "  generate-dictionary N TABLE [--headword FIELD --translation FIELD]\n"
         "      Writes N synthetic headwords with translations (fields Esp and Eng by default).\n"
         "  create-clinic DIR [--patients N]\n"
@@ -106,6 +123,40 @@ int VelorinDbTool::run(const QStringList& arguments)
             const auto written = DictdImporter::import(args.positional[0], args.positional[1],
                                                        args.positional[2], headword, translation);
             m_out << QStringLiteral("%1: %2 entries\n").arg(args.positional[2]).arg(written);
+            return 0;
+        }
+        if (command == QLatin1String("import-paradox")) {
+            const auto args = Arguments::parse(rest, {QStringLiteral("encoding"), QStringLiteral("index")});
+            if (args.positional.size() != 2)
+                throw UsageError(QStringLiteral("import-paradox needs SOURCE.DB and TABLE"));
+            std::vector<ParadoxImporter::Index> indexes;
+            for (const QString& index : args.all(QStringLiteral("index"))) {
+                try {
+                    indexes.push_back(ParadoxImporter::parseIndex(index));
+                } catch (const ToolError& e) {
+                    throw UsageError(e.message());
+                }
+            }
+            const auto report =
+                ParadoxImporter::import(args.positional[0], args.positional[1],
+                                        args.options.value(QStringLiteral("encoding")), indexes);
+            m_out << QStringLiteral("%1: %2 records, %3 fields, text from %4\n")
+                         .arg(args.positional[1])
+                         .arg(report.records)
+                         .arg(report.fields)
+                         .arg(report.codePage);
+            return 0;
+        }
+        if (command == QLatin1String("import-stardict")) {
+            const auto args =
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+            if (args.positional.size() != 2)
+                throw UsageError(QStringLiteral("import-stardict needs IFO and TABLE"));
+            const QString headword = args.required(QStringLiteral("headword"));
+            const QString translation = args.required(QStringLiteral("translation"));
+            const auto report =
+                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation);
+            m_out << StarDictImporter::describe(args.positional[1], report);
             return 0;
         }
         if (command == QLatin1String("generate-dictionary")) {

@@ -527,6 +527,9 @@ void TFmeTabs::cxLookupComboBox2PropertiesChange()
 
 void TFmeTabs::RzBitBtn1Click()
 {
+    // A date typed or set while the focus stayed in its box must count before it is tested.
+    if (Table2->state() == db::DataSetState::Edit || Table2->state() == db::DataSetState::Insert)
+        Table2->updateRecord();
     if (Table2->fieldByName(QStringLiteral("TARIH"))->isNull())
         Table2->cancel();
     else

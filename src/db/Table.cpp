@@ -360,6 +360,13 @@ void Table::post()
     d->store();
 }
 
+void Table::updateRecord()
+{
+    d->requireActive();
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
+        d->updateLinks();
+}
+
 void Table::cancel()
 {
     if (!d->active || (d->state != DataSetState::Edit && d->state != DataSetState::Insert))

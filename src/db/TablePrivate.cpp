@@ -18,6 +18,11 @@ QString Table::Private::context() const
 void Table::Private::openAll()
 {
     storage.setContext(context());
+    storage.setIndexForImport(
+        q.m_indexName.isEmpty()
+            ? QString()
+            : q.m_indexName + QLatin1Char(':') +
+                  (link.masterFields().isEmpty() ? QStringLiteral("FIELD") : link.masterFields()));
     if (!aliasesSet)
         aliases = Aliases::fromEnvironment();
     storage.open(aliases, q.m_databaseName, q.m_tableName);

@@ -157,9 +157,12 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
         fail(QStringLiteral("the file '%1' cannot be read").arg(m_filePath));
     case FileFormat::Paradox:
         throw EDatabaseError(
-            QStringLiteral("Cannot open %1: it is a Paradox table, which this program reads only "
-                           "after conversion; convert it with 'velorin-db import-paradox'")
-                .arg(m_context));
+            QStringLiteral("Cannot open %1: it is a Paradox table, which this program reads only after "
+                           "conversion; convert it with 'velorin-db import-paradox %2 DIR/%3%4' and lead the "
+                           "alias '%5' to DIR")
+                .arg(m_context, m_filePath, tableName,
+                     m_indexForImport.isEmpty() ? QString() : QStringLiteral(" --index ") + m_indexForImport,
+                     alias));
     case FileFormat::Unknown:
         fail(QStringLiteral("the file '%1' is not a table").arg(m_filePath));
     case FileFormat::SQLite:

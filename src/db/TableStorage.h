@@ -39,6 +39,8 @@ public:
 
     // Text that names the table in every error message.
     void setContext(const QString& context) { m_context = context; }
+    // The index a Paradox table would need, NAME:FIELD, for the command that converts it.
+    void setIndexForImport(const QString& index) { m_indexForImport = index; }
     const QString& context() const { return m_context; }
     [[noreturn]] void fail(const QString& reason) const;
 
@@ -111,6 +113,7 @@ private:
     std::optional<Failure> transact(const std::function<bool()>& body);
 
     QString m_context;
+    QString m_indexForImport;
     QString m_filePath;
     QString m_sqlName;
     SqliteConnection m_db;

@@ -370,6 +370,23 @@ private Q_SLOTS:
                  QStringLiteral("göğüs ağrısı"));
     }
 
+    void dateSetWithoutLeavingTheBoxCountsOnSave()
+    {
+        // A screen reader sets the date and presses "Muayene Kayıt" without moving the focus.
+        Session s;
+        s.startWithComplaint(QStringLiteral("odak"));
+        s.control<widgets::TDBEdit>("DBEdit3")->setText(QStringLiteral("2026-12-10"));
+        auto* save = s.control<QPushButton>("RzBitBtn1");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(save);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The accessible press animates the click, which lands a moment later.
+        QTRY_COMPARE(s.page->examinations()->state(), db::DataSetState::Browse);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-10%'")),
+                 QStringLiteral("odak"));
+    }
+
     void calendarDateIsWrittenOnSave()
     {
         Session s;

@@ -1,0 +1,56 @@
+#include "CodePage.h"
+
+#include "ToolError.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <vector>
+
+namespace velorin::tools {
+
+namespace {
+
+QString iconvName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    bool number = false;
+    trimmed.toInt(&number);
+    return number ? QStringLiteral("CP") + trimmed : trimmed;
+}
+
+} // namespace
+
+CodePage::CodePage(const QString& name) : m_name(iconvName(name))
+{
+    const iconv_t converter = iconv_open("UTF-8", m_name.toLatin1().constData());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        throw ToolError(QStringLiteral("unknown encoding '%1'").arg(name));
+    m_converter = converter;
+}
+
+CodePage::~CodePage()
+{
+    iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+QString CodePage::decode(const char* data, qsizetype size) const
+{
+    if (size == 0)
+        return {};
+    const auto converter = static_cast<iconv_t>(m_converter);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    // A single-byte character never takes more than four bytes of UTF-8.
+    std::vector<char> out(std::size_t(size) * 4);
+    char* in = const_cast<char*>(data);
+    std::size_t inLeft = std::size_t(size);
+    char* at = out.data();
+    std::size_t outLeft = out.size();
+    if (iconv(converter, &in, &inLeft, &at, &outLeft) == std::size_t(-1))
+        throw ToolError(
+            QStringLiteral("byte 0x%1 is not a character of %2; give the right code page with --encoding")
+                .arg(unsigned(static_cast<unsigned char>(*in)), 2, 16, QLatin1Char('0'))
+                .arg(m_name));
+    return QString::fromUtf8(out.data(), qsizetype(out.size() - outLeft));
+}
+
+} // namespace velorin::tools

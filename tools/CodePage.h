@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace velorin::tools {
+
+// Decodes single-byte text of one code page (through iconv) into Unicode.
+class CodePage
+{
+public:
+    // `name` is a code page number ("1254", "CP850") or any encoding name iconv knows
+    // ("ISO-8859-9"); ToolError when iconv knows no such encoding.
+    explicit CodePage(const QString& name);
+    ~CodePage();
+    CodePage(const CodePage&) = delete;
+    CodePage& operator=(const CodePage&) = delete;
+
+    const QString& name() const { return m_name; }
+    // ToolError naming the code page for bytes it cannot decode.
+    QString decode(const char* data, qsizetype size) const;
+
+private:
+    QString m_name;
+    void* m_converter = nullptr;
+};
+
+} // namespace velorin::tools
