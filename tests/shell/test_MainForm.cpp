@@ -32,10 +32,10 @@ struct Fixture
     Fixture()
     {
         TApplication::instance()->setErrorHandler([this](const QString& m) { errors << m; });
-        for (const char* name : {"TFmeCustomFraming", "TFmeTabs", "TFmeEdits", "TFmeComboBoxes",
-                                 "TFmeListBoxes", "TFmeCommonControls", "TFmeButtons", "TFmeDisplay",
-                                 "TFmeReservations", "TFmeShell", "TFmeLauncher", "TFmeSendMessages"}) {
-            const QString cls = QLatin1String(name);
+        for (int tag = 0; tag < TfrmMain::SheetCount; ++tag) {
+            const QString cls = TfrmMain::pageClass(tag);
+            if (cls.isEmpty())
+                continue;
             registry.addPage(cls, [this, cls] {
                 ++created[cls];
                 auto page = std::make_unique<TFrame>();
@@ -198,6 +198,19 @@ private Q_SLOTS:
         tabs->trigger();
         QVERIFY(w.page(TfrmMain::tabTabs));
         QCOMPARE(attempts, 2);
+    }
+
+    void missingRegistrationIsReportedAndSheetStays()
+    {
+        Fixture f;
+        PageRegistry partial;
+        TfrmMain w(partial, f.settings());
+        w.show();
+        w.action(TfrmMain::tabDisplay)->trigger();
+        QCOMPARE(f.errors, QStringList(QStringLiteral("No page class TFmeDisplay is registered for Display")));
+        QCOMPARE(w.pgcWorkArea()->currentIndex(), int(TfrmMain::tabWelcome));
+        QVERIFY(w.action(TfrmMain::tabWelcome)->isChecked());
+        QCOMPARE(checkedCount(w), 1);
     }
 
     void viewTogglesHideAndShowAgain()
