@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/Pages.h"
 #include "shell/MainForm.h"
 
@@ -32,5 +33,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPages)
+VELORIN_TEST_MAIN_CORE(TestPages)
 #include "test_Pages.moc"

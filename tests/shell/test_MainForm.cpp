@@ -1,7 +1,8 @@
+#include "ExpectedErrors.h"
+#include "TestMain.h"
 #include "runtime/EDatabaseError.h"
 #include "shell/MainForm.h"
 #include "widgets/controls/TRzToolbar.h"
-#include "widgets/core/TApplication.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,7 +18,7 @@
 
 using velorin::shell::PageRegistry;
 using velorin::shell::TfrmMain;
-using velorin::widgets::TApplication;
+using velorin::testing::ExpectedErrors;
 using velorin::widgets::TFrame;
 
 namespace {
@@ -27,11 +28,9 @@ struct Fixture
     QTemporaryDir dir;
     PageRegistry registry;
     QHash<QString, int> created;
-    QStringList errors;
 
     Fixture()
     {
-        TApplication::instance()->setErrorHandler([this](const QString& m) { errors << m; });
         for (int tag = 0; tag < TfrmMain::SheetCount; ++tag) {
             const QString cls = TfrmMain::pageClass(tag);
             if (cls.isEmpty())
@@ -206,8 +205,10 @@ private Q_SLOTS:
         PageRegistry partial;
         TfrmMain w(partial, f.settings());
         w.show();
+        ExpectedErrors errors;
         w.action(TfrmMain::tabDisplay)->trigger();
-        QCOMPARE(f.errors, QStringList(QStringLiteral("No page class TFmeDisplay is registered for Display")));
+        QCOMPARE(errors.take(),
+                 QStringList(QStringLiteral("No page class TFmeDisplay is registered for Display")));
         QCOMPARE(w.pgcWorkArea()->currentIndex(), int(TfrmMain::tabWelcome));
         QVERIFY(w.action(TfrmMain::tabWelcome)->isChecked());
         QCOMPARE(checkedCount(w), 1);
@@ -270,7 +271,6 @@ private Q_SLOTS:
         TfrmMain again(f.registry, f.settings());
         again.show();
         QCOMPARE(again.pos(), QPoint(40, 30));
-        QVERIFY(f.errors.isEmpty());
     }
 
     void storedToolbarLayoutIsRestored()
@@ -359,10 +359,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(path));
         TfrmMain w(f.registry, path);
         w.show();
+        ExpectedErrors errors;
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
-        QCOMPARE(f.errors.size(), 2);
-        QVERIFY(f.errors.first().contains(path));
+        const QStringList reported = errors.take();
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(reported.first().contains(path));
     }
 
     void widgetsWindowIsOneInstance()
@@ -400,11 +402,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestMainForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestMainForm)
 
 #include "test_MainForm.moc"

@@ -1,4 +1,5 @@
 #include "ClinicGenerator.h"
+#include "TestMain.h"
 #include "VelorinDbTool.h"
 #include "db/Table.h"
 
@@ -308,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVelorinDbTool)
+VELORIN_TEST_MAIN_CORE(TestVelorinDbTool)
 #include "test_VelorinDbTool.moc"
