@@ -190,9 +190,10 @@ const std::vector<ClinicGenerator::Column>& ClinicGenerator::examinationColumns(
 
 void ClinicGenerator::create(const QString& folder, int patients)
 {
+    // A new user's clinic folder does not exist yet; making it spares them a second command.
     const QDir dir(folder);
-    if (!dir.exists())
-        throw ToolError(QStringLiteral("%1: the folder does not exist").arg(folder));
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw ToolError(QStringLiteral("%1: the folder does not exist and cannot be created").arg(folder));
     if (patients < 0)
         throw ToolError(QStringLiteral("the number of patients must not be negative"));
     const QString patientFile = dir.filePath(QStringLiteral("HASTA.DB"));
@@ -283,8 +284,17 @@ void ClinicGenerator::create(const QString& folder, int patients)
             writeRecord(yapgerek, examinationInsert, examinationColumns(), examination, 1);
         }
     }
-    hasta.commit(TableWriter::Journal::Wal);
-    yapgerek.commit(TableWriter::Journal::Wal);
+    // Both tables are complete before either takes its name, and the names are taken
+    // without replacing, so a run that loses a race with another leaves that run's tables be.
+    hasta.finish(TableWriter::Journal::Wal);
+    yapgerek.finish(TableWriter::Journal::Wal);
+    hasta.install(TableWriter::Placement::NoReplace);
+    try {
+        yapgerek.install(TableWriter::Placement::NoReplace);
+    } catch (...) {
+        hasta.withdraw();
+        throw;
+    }
 }
 
 } // namespace velorin::tools

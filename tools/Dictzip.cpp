@@ -14,6 +14,8 @@ constexpr unsigned char kFlagHeaderCrc = 0x02;
 constexpr unsigned char kFlagExtra = 0x04;
 constexpr unsigned char kFlagName = 0x08;
 constexpr unsigned char kFlagComment = 0x10;
+// Deflate cannot expand a byte of input into more than about 1032 bytes of output.
+constexpr std::size_t kMaxDeflateRatio = 1032;
 
 quint16 le16(const QByteArray& data, qsizetype at)
 {
@@ -134,6 +136,19 @@ QByteArray Dictzip::readAll(const QString& path)
         throw malformed();
     const quint32 expectedCrc = le32(data, data.size() - 8);
     const quint32 expectedSize = le32(data, data.size() - 4);
+    // The trailer and the chunk table are only claims: check them against each other and
+    // against the bytes really there before sizing anything by them.
+    std::size_t compressed = 0;
+    for (const quint16 size : chunkSizes)
+        compressed += size;
+    const std::size_t chunks = chunkSizes.size();
+    if (at + qsizetype(compressed) > data.size() - 8)
+        throw ToolError(
+            QStringLiteral("%1: the file is cut short (its chunks need %2 bytes)").arg(path).arg(compressed));
+    if (std::size_t(expectedSize) > chunks * chunkLength ||
+        std::size_t(expectedSize) <= (chunks - 1) * chunkLength ||
+        std::size_t(expectedSize) > compressed * kMaxDeflateRatio)
+        throw ToolError(QStringLiteral("%1: the sizes in the file do not agree").arg(path));
     QByteArray out;
     out.reserve(qsizetype(expectedSize));
     for (std::size_t i = 0; i < chunkSizes.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -22,11 +23,30 @@ QString quoted(const QString& identifier)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+void removeCompanions(const QString& path)
+{
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
 void removeWithCompanions(const QString& path)
 {
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
+    QFile::remove(path);
+    removeCompanions(path);
+}
+
+// Gives `from` the name `to` unless `to` exists; false with errno set otherwise. Falls back
+// to link and unlink where the file system cannot rename without replacing.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (link(from.constData(), to.constData()) != 0)
+        return false;
+    unlink(from.constData());
+    return true;
 }
 
 } // namespace
@@ -39,22 +59,37 @@ TableWriter::TableWriter(const QString& targetPath, const QString& columns) : m_
     m_tableName = target.completeBaseName();
     if (m_tableName.isEmpty())
         throw ToolError(QStringLiteral("%1: a table file needs a name before its ending").arg(targetPath));
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    if (access(folder.constData(), W_OK | X_OK) != 0)
+        throw ToolError(
+            QStringLiteral("%1: cannot write in the folder %2: %3")
+                .arg(targetPath, target.absolutePath(), QString::fromLocal8Bit(std::strerror(errno))));
     m_temporary =
         target.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(getpid()));
     removeWithCompanions(m_temporary);
-    if (!m_db.open(m_temporary, db::SqliteConnection::Mode::ReadWriteCreate))
-        fail(m_db.errorMessage());
-    exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN"));
-    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_tableName), columns));
+    // The destructor does not run for a half-made object: clean up here.
+    try {
+        if (!m_db.open(m_temporary, db::SqliteConnection::Mode::ReadWriteCreate))
+            fail(m_db.errorMessage());
+        exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN"));
+        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_tableName), columns));
+    } catch (...) {
+        discard();
+        throw;
+    }
 }
 
 TableWriter::~TableWriter()
 {
-    if (!m_done) {
-        m_insert.reset();
-        m_db.close();
-        removeWithCompanions(m_temporary);
-    }
+    if (!m_installed)
+        discard();
+}
+
+void TableWriter::discard()
+{
+    m_insert.reset();
+    m_db.close();
+    removeWithCompanions(m_temporary);
 }
 
 void TableWriter::fail(const QString& what) const
@@ -90,6 +125,12 @@ void TableWriter::insertRow()
 
 void TableWriter::commit(Journal journal)
 {
+    finish(journal);
+    install(Placement::Replace);
+}
+
+void TableWriter::finish(Journal journal)
+{
     m_insert.reset();
     exec(QStringLiteral("COMMIT"));
     // The finished file must be durable before it takes the target's name.
@@ -98,16 +139,42 @@ void TableWriter::commit(Journal journal)
                                  : QStringLiteral("PRAGMA journal_mode=DELETE"));
     m_db.close();
     if (FILE* f = std::fopen(QFile::encodeName(m_temporary).constData(), "rb+")) {
-        fsync(fileno(f));
-        std::fclose(f);
+        const bool synced = fsync(fileno(f)) == 0;
+        const bool closed = std::fclose(f) == 0;
+        if (!synced || !closed)
+            fail(QStringLiteral("cannot store the new table: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
-    // Companion files of a table that was there before belong to that table, not this one.
-    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(m_target + suffix);
-    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
-        fail(QStringLiteral("cannot put the new table in place: %1")
-                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    m_done = true;
+}
+
+void TableWriter::install(Placement placement)
+{
+    const QByteArray from = QFile::encodeName(m_temporary);
+    const QByteArray to = QFile::encodeName(m_target);
+    if (placement == Placement::Replace) {
+        // Companion files of a table that was there before belong to that table, not this one.
+        removeCompanions(m_target);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            fail(QStringLiteral("cannot put the new table in place: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    } else {
+        if (!renameNoReplace(from, to)) {
+            if (errno == EEXIST)
+                fail(QStringLiteral("already exists; it may hold real records, so it is not replaced"));
+            fail(QStringLiteral("cannot put the new table in place: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        // Nobody else could have had this new name open: leftovers beside it are stale.
+        removeCompanions(m_target);
+    }
+    m_installed = true;
+}
+
+void TableWriter::withdraw()
+{
+    if (m_installed)
+        removeWithCompanions(m_target);
+    m_installed = false;
 }
 
 } // namespace velorin::tools

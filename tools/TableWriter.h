@@ -33,18 +33,32 @@ public:
     db::SqliteStatement& insert(const QString& columnNames, int count);
     void insertRow();
 
-    // Ends the transaction, sets the journal mode, closes and renames onto the target.
+    enum class Placement
+    {
+        Replace,  // the new table takes the place of one that was there
+        NoReplace // fails when the target exists, also when it appeared while writing
+    };
+
+    // finish() and then install(Placement::Replace).
     void commit(Journal journal);
+    // Ends the transaction, sets the journal mode, closes and makes the file durable.
+    void finish(Journal journal);
+    // Gives the finished file the target's name.
+    void install(Placement placement);
+    // Removes the target that install() put in place; several tables that belong together
+    // take this way back when one of them cannot be installed.
+    void withdraw();
 
 private:
     [[noreturn]] void fail(const QString& what) const;
+    void discard();
 
     QString m_target;
     QString m_temporary;
     QString m_tableName;
     db::SqliteConnection m_db;
     std::unique_ptr<db::SqliteStatement> m_insert;
-    bool m_done = false;
+    bool m_installed = false;
 };
 
 } // namespace velorin::tools

@@ -6,6 +6,8 @@
 #include "ToolError.h"
 
 #include <QMap>
+#include <exception>
+#include <new>
 
 namespace velorin::tools {
 
@@ -137,6 +139,15 @@ int VelorinDbTool::run(const QStringList& arguments)
         return 2;
     } catch (const ToolError& e) {
         m_err << QStringLiteral("velorin-db: %1\n").arg(e.message());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        m_err << QStringLiteral("velorin-db: out of memory\n");
+        return 1;
+    } catch (const std::exception& e) {
+        m_err << QStringLiteral("velorin-db: %1\n").arg(QString::fromLocal8Bit(e.what()));
+        return 1;
+    } catch (...) {
+        m_err << QStringLiteral("velorin-db: failed for an unknown reason\n");
         return 1;
     }
 }

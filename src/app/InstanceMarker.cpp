@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,10 +21,15 @@ QString InstanceMarker::markerPath(const QString& name)
 InstanceMarker::InstanceMarker(const QString& name) : m_path(markerPath(name))
 {
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         return;
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         m_alreadyExists = errno == EWOULDBLOCK;
+        if (!m_alreadyExists)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
 }
 
 InstanceMarker::~InstanceMarker()

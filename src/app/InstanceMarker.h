@@ -16,8 +16,10 @@ public:
     InstanceMarker& operator=(const InstanceMarker&) = delete;
 
     // True when another process holds the marker. A marker that cannot be made at all
-    // counts as a first instance.
+    // counts as a first instance; error() then says why.
     bool alreadyExists() const { return m_alreadyExists; }
+    // Empty when the marker is held; otherwise what kept it from being made or locked.
+    const QString& error() const { return m_error; }
     const QString& path() const { return m_path; }
 
     static QString markerPath(const QString& name);
@@ -26,6 +28,7 @@ private:
     QString m_path;
     int m_fd = -1;
     bool m_alreadyExists = false;
+    QString m_error;
 };
 
 } // namespace velorin::app

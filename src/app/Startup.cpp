@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppIdentity.h"
 #include "BroadcastListener.h"
 #include "InstanceMarker.h"
 #include "Pages.h"
@@ -30,6 +31,12 @@ int Startup::run(int argc, char** argv, StartupServices& services)
 
     widgets::TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velorin Espanol English Dictionary"));
+    AppIdentity::apply(application);
+    if (!marker.error().isEmpty())
+        services.reportError(
+            QStringLiteral("The check for a running copy of the program is off: the marker file "
+                           "%1 cannot be opened (%2)")
+                .arg(marker.path(), marker.error()));
     BroadcastListener listener;
     QObject::connect(&listener, &BroadcastListener::received, &application,
                      [&services](const QString& message, int wParam, int lParam) {

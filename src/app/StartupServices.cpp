@@ -1,6 +1,7 @@
 #include "StartupServices.h"
 
 #include "InstanceMarker.h"
+#include "widgets/core/TApplication.h"
 
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -36,6 +37,12 @@ void StartupServices::broadcast(const QString& message, int wParam, int lParam)
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(kSocketWaitMs);
+}
+
+void StartupServices::reportError(const QString& message)
+{
+    if (const auto* app = widgets::TApplication::instance())
+        app->showError(message);
 }
 
 void StartupServices::broadcastReceived(const QString&, int, int) {}

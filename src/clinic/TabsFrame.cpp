@@ -1,13 +1,16 @@
 #include "TabsFrame.h"
 
+#include "db/Aliases.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "runtime/EDatabaseError.h"
 #include "widgets/controls/TRzBitBtn.h"
 #include "widgets/controls/TRzLEDDisplay.h"
 #include "widgets/controls/TRzLabel.h"
 #include "widgets/controls/TRzPageControl.h"
 #include "widgets/controls/TRzSeparator.h"
 #include "widgets/controls/TRzURLLabel.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
@@ -20,7 +23,12 @@
 #include "widgets/data/TcxLookupComboBox.h"
 #include "widgets/status/TRzClockStatus.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,6 +47,44 @@ namespace velorin::clinic {
 namespace {
 
 const QColor maroon(128, 0, 0);
+
+QString shellQuoted(const QString& text)
+{
+    static const QString plain =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%");
+    if (!text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return plain.contains(c); }))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The data tool as the user can start it: by name when it is on the search path, else the
+// one beside this program (a build tree).
+QString dataTool()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/velorin-db");
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("velorin-db"));
+    if (onPath.isEmpty() && QFileInfo(beside).isExecutable())
+        return shellQuoted(beside);
+    return QStringLiteral("velorin-db");
+}
+
+// When the clinic alias leads to a folder without the clinic tables (a new user of the
+// installed program), the command that creates them.
+QString missingTablesHint()
+{
+    const db::Aliases aliases = db::Aliases::fromEnvironment();
+    if (!aliases.contains(QStringLiteral("dorhasta")))
+        return {};
+    const QDir folder(aliases.directory(QStringLiteral("dorhasta")));
+    const bool missing =
+        !folder.exists(QStringLiteral("HASTA.DB")) || !folder.exists(QStringLiteral("YAPGEREK.DB"));
+    if (!missing)
+        return {};
+    return QStringLiteral("\n\nTo create the sample clinic tables, run:\n%1 create-clinic %2 --patients 40")
+        .arg(dataTool(), shellQuoted(folder.path()));
+}
 
 QFont verdana(int pixelHeight, bool bold = false)
 {
@@ -131,6 +178,13 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     Table2->setMasterFields(QStringLiteral("PNO"));
     DataSource2 = named(new db::DataSource(this), "DataSource2");
     DataSource2->setDataSet(Table2);
+    // A written examination that cannot be stored when the page goes away is lost: say so.
+    const auto report = [](const QString& message) {
+        if (const auto* app = widgets::TApplication::instance())
+            app->showError(message);
+    };
+    Table1->setErrorReporter(report);
+    Table2->setErrorReporter(report);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -202,8 +256,12 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     layout->insertWidget(0, pnlHeader);
 
     Table1->setFiltered(true);
-    Table1->open();
-    Table2->open();
+    try {
+        Table1->open();
+        Table2->open();
+    } catch (const EDatabaseError& e) {
+        throw EDatabaseError(e.message() + missingTablesHint());
+    }
 }
 
 TFmeTabs::~TFmeTabs()
@@ -237,7 +295,7 @@ void TFmeTabs::buildFinderRow(QWidget* panel)
                            QStringLiteral("SONRAKI KAYIT"), QStringLiteral("SON KAYIT")});
     DBNavigator->setCursor(Qt::PointingHandCursor);
     DBNavigator->setGeometry(4, 3, 168, 36);
-    connect(DBNavigator, &Nav::clicked, this, &TFmeTabs::DBNavigatorClick);
+    connect(DBNavigator, &Nav::clicked, this, widgets::guarded(this, &TFmeTabs::DBNavigatorClick));
 
     Edit3 = named(new QLineEdit(panel), "Edit3");
     Edit3->hide();
@@ -249,8 +307,9 @@ void TFmeTabs::buildFinderRow(QWidget* panel)
     cxLookupComboBox2->setListSource(DataSource1);
     cxLookupComboBox2->setGeometry(264, 8, 185, 22);
     connect(cxLookupComboBox2, &widgets::TcxLookupComboBox::propertiesChange, this,
-            &TFmeTabs::cxLookupComboBox2PropertiesChange);
-    connect(cxLookupComboBox2, &widgets::TcxLookupComboBox::clicked, this, &TFmeTabs::RzLEDDisplay1Click);
+            widgets::guarded(this, &TFmeTabs::cxLookupComboBox2PropertiesChange));
+    connect(cxLookupComboBox2, &widgets::TcxLookupComboBox::clicked, this,
+            widgets::guarded(this, &TFmeTabs::RzLEDDisplay1Click));
 
     RzBitBtn6 = iconButton(panel, "RzBitBtn6", QStringLiteral("Tahliller"), QRect(456, 8, 91, 25),
                            QStyle::SP_FileDialogDetailedView, 16);
@@ -351,26 +410,26 @@ void TFmeTabs::buildRecordArea(QWidget* area)
 
     Button1 = named(new QPushButton(QStringLiteral("Button1"), area), "Button1");
     Button1->setGeometry(0, 568, 75, 25);
-    connect(Button1, &QPushButton::clicked, this, &TFmeTabs::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, widgets::guarded(this, &TFmeTabs::Button1Click));
 
     RzButton1 = named(new QPushButton(QStringLiteral("Rn1"), area), "RzButton1");
     RzButton1->setGeometry(0, 608, 75, 25);
-    connect(RzButton1, &QPushButton::clicked, this, &TFmeTabs::RzButton1Click);
+    connect(RzButton1, &QPushButton::clicked, this, widgets::guarded(this, &TFmeTabs::RzButton1Click));
 
     DBEdit4 = boundEdit(area, "DBEdit4", DataSource2, QString(), QRect(382, 172, 267, 21));
     DBEdit5 = boundEdit(area, "DBEdit5", DataSource2, QString(), QRect(382, 190, 267, 21));
 
     RzBitBtn1 = iconButton(area, "RzBitBtn1", QStringLiteral("Muayene Kayıt"), QRect(663, 136, 111, 33),
                            QStyle::SP_DialogSaveButton, 32);
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TFmeTabs::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, widgets::guarded(this, &TFmeTabs::RzBitBtn1Click));
     RzBitBtn2 = iconButton(area, "RzBitBtn2", QStringLiteral("Muayene Sil"), QRect(663, 170, 110, 33),
                            QStyle::SP_TrashIcon, 32);
-    connect(RzBitBtn2, &QPushButton::clicked, this, &TFmeTabs::RzBitBtn2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, widgets::guarded(this, &TFmeTabs::RzBitBtn2Click));
     RzBitBtn3 = iconButton(area, "RzBitBtn3", QStringLiteral("Muayene Güncelle"), QRect(666, 204, 107, 33),
                            QStyle::SP_BrowserReload, 32);
     RzBitBtn4 = iconButton(area, "RzBitBtn4", QStringLiteral("Vazgeç"), QRect(666, 270, 107, 33),
                            QStyle::SP_DialogCancelButton, 32);
-    connect(RzBitBtn4, &QPushButton::clicked, this, &TFmeTabs::RzBitBtn4Click);
+    connect(RzBitBtn4, &QPushButton::clicked, this, widgets::guarded(this, &TFmeTabs::RzBitBtn4Click));
     RzBitBtn5 = iconButton(area, "RzBitBtn5", QStringLiteral("RzBitBtn5"), QRect(666, 237, 107, 33),
                            QStyle::SP_FileDialogListView, 32);
 

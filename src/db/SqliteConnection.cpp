@@ -2,6 +2,7 @@
 
 #include "SqliteStatement.h"
 
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace velorin::db {
@@ -14,6 +15,8 @@ SqliteConnection::~SqliteConnection()
 bool SqliteConnection::open(const QString& path, Mode mode)
 {
     close();
+    if (mode == Mode::ReadOnly)
+        return openReadOnly(path);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::ReadWriteCreate)
         flags |= SQLITE_OPEN_CREATE;
@@ -25,6 +28,25 @@ bool SqliteConnection::open(const QString& path, Mode mode)
     }
     sqlite3_extended_result_codes(m_db, 1);
     return true;
+}
+
+bool SqliteConnection::openReadOnly(const QString& path)
+{
+    // A file in write-ahead-log mode needs its shared-memory file, which a folder that cannot
+    // be written cannot hold; such a file is then read as immutable, as it is on this side.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    for (const char* options : {"?mode=ro", "?immutable=1"}) {
+        const int rc = sqlite3_open_v2((uri + options).constData(), &m_db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK && sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                                            nullptr) == SQLITE_OK) {
+            sqlite3_extended_result_codes(m_db, 1);
+            return true;
+        }
+        m_openError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        close();
+    }
+    return false;
 }
 
 void SqliteConnection::close()

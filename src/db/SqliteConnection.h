@@ -13,7 +13,10 @@ public:
     enum class Mode
     {
         ReadWrite,
-        ReadWriteCreate
+        ReadWriteCreate,
+        // For a file or folder this process may not write: nothing is ever written, not
+        // even the write-ahead log's companion files.
+        ReadOnly
     };
 
     SqliteConnection() = default;
@@ -21,8 +24,7 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // Opens the file; false with errorMessage() set when SQLite refuses it. A file that
-    // cannot be written is opened for reading only.
+    // Opens the file; false with errorMessage() set when SQLite refuses it.
     bool open(const QString& path, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -37,6 +39,8 @@ public:
     int errorCode() const;
 
 private:
+    bool openReadOnly(const QString& path);
+
     sqlite3* m_db = nullptr;
     QString m_openError;
 };

@@ -14,9 +14,17 @@ Table::Table(QObject* parent) : QObject(parent), d(std::make_unique<Private>(*th
 Table::~Table()
 {
     // A written pending record is stored as on closing; a store that fails here cannot be
-    // reported any more, so the record is dropped.
+    // thrown, so the record is dropped and the loss told to the reporter.
+    d->destroying = true;
     try {
         close();
+    } catch (const Exception& e) {
+        const QString message = e.message() + QStringLiteral("; the record is lost");
+        if (d->errorReporter)
+            d->errorReporter(message);
+        else
+            qCritical("%s", qPrintable(message));
+        d->closeAll();
     } catch (...) {
         d->closeAll();
     }
@@ -27,6 +35,11 @@ Table::~Table()
         if (source && source->dataSet() == this)
             source->setDataSet(nullptr);
     }
+}
+
+void Table::setErrorReporter(ErrorReporter reporter)
+{
+    d->errorReporter = std::move(reporter);
 }
 
 void Table::setAliases(Aliases aliases)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,11 @@ public:
     const QString& indexName() const { return m_indexName; }
     void setMasterSource(DataSource* master);
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"
+
+    // Told what cannot be thrown: a written record whose final store fails while the table
+    // is destroyed. Without a reporter the message goes to the log.
+    using ErrorReporter = std::function<void(const QString& message)>;
+    void setErrorReporter(ErrorReporter reporter);
 
     // Opening: EDatabaseError naming alias and table for an unknown alias, a missing folder
     // or file, a file that is no table, a missing index; a bound control's missing field

@@ -259,7 +259,7 @@ void Table::Private::store()
     const auto failure = inserting ? storage.insertRecord(definitions, pending.values(), written, rowid)
                                    : storage.updateRecord(definitions, pending.values(), written, rowid);
     if (failure)
-        storage.raise(QStringLiteral("store the record in"), *failure, true);
+        storage.raise(QStringLiteral("store the record in"), *failure, !destroying);
 
     const int shownRow = inserting ? pending.insertRow() : view.cursor();
     std::uint32_t record = editedRecord;

@@ -85,6 +85,9 @@ public:
 
     // Set while the filter hook tests a record.
     bool testing = false;
+    Table::ErrorReporter errorReporter;
+    // Set while the table is destroyed: a record that cannot be stored then is lost.
+    bool destroying = false;
     std::uint32_t testRecord = 0;
 };
 

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace velorin::db {
 
@@ -136,10 +139,13 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
     if (tableName.isEmpty())
         fail(QStringLiteral("no table name is set"));
     if (!aliases.contains(alias))
-        fail(QStringLiteral("the database alias '%1' is not configured").arg(alias));
+        fail(aliases.whyUnknown(alias));
     const QString folder = aliases.directory(alias);
     if (!QFileInfo(folder).isDir())
         fail(QStringLiteral("the alias's folder '%1' does not exist").arg(folder));
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (access(folderName.constData(), X_OK) != 0 && errno == EACCES)
+        fail(QStringLiteral("permission denied for the alias's folder '%1'").arg(folder));
     if (tableName.contains(QLatin1Char('/')) || tableName == QLatin1String("..") ||
         tableName == QLatin1String("."))
         fail(QStringLiteral("a table name names a file in the alias's folder"));
@@ -149,6 +155,9 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
         fail(QStringLiteral("there is no file '%1' in '%2'").arg(tableName, folder));
     if (!info.isFile())
         fail(QStringLiteral("'%1' is not a file").arg(m_filePath));
+    const QByteArray fileName = QFile::encodeName(m_filePath);
+    if (access(fileName.constData(), R_OK) != 0 && errno == EACCES)
+        fail(QStringLiteral("permission denied for the file '%1'").arg(m_filePath));
     switch (formatOf(m_filePath)) {
     case FileFormat::Missing:
         fail(QStringLiteral("the file '%1' cannot be read").arg(m_filePath));
@@ -162,7 +171,11 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
     case FileFormat::SQLite:
         break;
     }
-    if (!m_db.open(m_filePath))
+    // Write-ahead logging keeps its companion files in the folder: without write access to
+    // both, the table is read only, so that it can at least be browsed.
+    m_readOnly = access(fileName.constData(), W_OK) != 0 || access(folderName.constData(), W_OK | X_OK) != 0;
+    if (!m_db.open(m_filePath,
+                   m_readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite))
         fail(m_db.errorMessage());
     sqlite3_busy_timeout(m_db.handle(), 500);
     m_sqlName = info.completeBaseName();
@@ -188,6 +201,12 @@ std::vector<FieldDefinition> TableStorage::readFields()
         fail(m_db.errorMessage());
     }
     m_sqlName = master.columnText(0);
+    // The engine keeps records by their row id, which such tables lack.
+    static const QRegularExpression withoutRowid(QStringLiteral("\\)\\s*WITHOUT\\s+ROWID\\s*;?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (withoutRowid.match(master.columnText(1)).hasMatch())
+        fail(QStringLiteral("the table '%1' is declared WITHOUT ROWID, which is not supported")
+                 .arg(m_sqlName));
     const bool autoIncrement =
         master.columnText(1).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
 
@@ -248,10 +267,11 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     // Sizing the buffers once from the file keeps the load free of repeated copying.
     std::size_t expected = 0;
     {
+        // By the records there are: row ids may have gaps of any size.
         SqliteStatement count(m_db.handle(),
-                              QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(m_sqlName)));
+                              QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_sqlName)));
         if (count.statement() && count.step() == SQLITE_ROW)
-            expected = std::size_t(std::clamp<std::int64_t>(count.columnInt64(0), 0, 50'000'000));
+            expected = std::size_t(std::max<std::int64_t>(count.columnInt64(0), 0));
     }
     const auto fileBytes = std::size_t(QFileInfo(m_filePath).size());
     store.reset(fields.size());
@@ -301,7 +321,7 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
 
 void TableStorage::ensureWritable()
 {
-    if (m_journalChecked)
+    if (m_journalChecked || m_readOnly)
         return;
     m_journalChecked = true;
     // Write-ahead logging keeps a committed record and never leaves a half-written one,
@@ -314,6 +334,8 @@ void TableStorage::ensureWritable()
 
 std::optional<TableStorage::Failure> TableStorage::transact(const std::function<bool()>& body)
 {
+    if (m_readOnly)
+        return Failure{SQLITE_READONLY, QString()};
     sqlite3* handle = m_db.handle();
     const auto failureNow = [this] { return Failure{m_db.errorCode(), m_db.errorMessage()}; };
     if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -339,7 +361,8 @@ void TableStorage::raise(const QString& action, const Failure& failure, bool rec
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
-        reason = QStringLiteral("the table file cannot be written (%1)").arg(failure.message);
+        reason = m_readOnly ? QStringLiteral("the table is read-only: its file or folder cannot be written")
+                            : QStringLiteral("the table file cannot be written (%1)").arg(failure.message);
         break;
     case SQLITE_CONSTRAINT:
         reason = QStringLiteral("key violation (%1)").arg(failure.message);
@@ -348,7 +371,13 @@ void TableStorage::raise(const QString& action, const Failure& failure, bool rec
         reason = QStringLiteral("the disk is full");
         break;
     default:
-        reason = failure.message;
+        // A write refused for want of room (a full disk or quota, the file size limit) comes
+        // back as a write error.
+        reason =
+            failure.code == SQLITE_IOERR_WRITE
+                ? QStringLiteral(
+                      "the file cannot be written: the disk is full or the file has reached its size limit")
+                : failure.message;
         break;
     }
     const QString pendingNote = recordPending ? QStringLiteral("; the record is still pending") : QString();

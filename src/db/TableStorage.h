@@ -76,6 +76,8 @@ private:
     QString m_sqlName;
     SqliteConnection m_db;
     bool m_journalChecked = false;
+    // The file or its folder cannot be written by this process: opened for reading only.
+    bool m_readOnly = false;
 };
 
 } // namespace velorin::db

@@ -1,6 +1,7 @@
 #include "CustomFramingFrame.h"
 
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TFont.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
@@ -59,7 +60,8 @@ TFmeCustomFraming::TFmeCustomFraming(QWidget* parent) : TLookupFrame(parent, spa
     setTabOrder(memoUnderLabel, memoBelow);
     setTabOrder(memoBelow, DBMemo3);
 
-    connect(RzBitBtn1, &QPushButton::clicked, this, &TFmeCustomFraming::RzBitBtn1Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this,
+            widgets::guarded(this, &TFmeCustomFraming::RzBitBtn1Click));
 
     Table2->open();
 }

@@ -2,6 +2,7 @@
 
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TAnchors.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/core/TColor.h"
@@ -91,7 +92,7 @@ TLookupFrame::TLookupFrame(QWidget* parent, const Design& design) : widgets::TFr
     ComboBox1->setEditable(false);
     ComboBox1->setFrame(false);
     ComboBox1->addItem(design.preset);
-    connect(ComboBox1, &QComboBox::activated, this, &TLookupFrame::ComboBox1Change);
+    connect(ComboBox1, &QComboBox::activated, this, widgets::guarded(this, &TLookupFrame::ComboBox1Change));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Harf Duyarlı"), GroupBox11);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -163,7 +164,7 @@ TLookupFrame::TLookupFrame(QWidget* parent, const Design& design) : widgets::TFr
     setTabOrder(CheckBox2, yulFindEdit1);
     setTabOrder(yulFindEdit1, RzBitBtn1);
 
-    connect(qApp, &QApplication::focusChanged, this, &TLookupFrame::focusMoved);
+    connect(qApp, &QApplication::focusChanged, this, widgets::guarded(this, &TLookupFrame::focusMoved));
     resizeEvent(nullptr);
 }
 
@@ -247,11 +248,7 @@ void TLookupFrame::focusMoved(QWidget* from, QWidget* to)
 {
     if (!holds(to) || holds(from))
         return;
-    // A focus change is no event of this page, so its error is reported here.
-    if (const widgets::TApplication* app = widgets::TApplication::instance())
-        app->guarded([this] { FrameShow(); });
-    else
-        FrameShow();
+    FrameShow();
 }
 
 } // namespace velorin::dictionary

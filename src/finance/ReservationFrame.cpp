@@ -4,6 +4,7 @@
 #include "runtime/FormatFloat.h"
 #include "runtime/StrToFloat.h"
 #include "runtime/StrToInt.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
 #include "widgets/core/THeaderPanel.h"
@@ -198,9 +199,9 @@ TFmeReservations::TFmeReservations(QWidget* parent, const QLocale& regional)
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFmeReservations::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFmeReservations::BitBtn2Click);
-    connect(Edit4, &QLineEdit::textChanged, this, &TFmeReservations::Edit4Change);
+    connect(BitBtn1, &QPushButton::clicked, this, widgets::guarded(this, &TFmeReservations::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, widgets::guarded(this, &TFmeReservations::BitBtn2Click));
+    connect(Edit4, &QLineEdit::textChanged, this, widgets::guarded(this, &TFmeReservations::Edit4Change));
 }
 
 QLabel* TFmeReservations::makeLabel(QWidget* panel, const char* name, const QString& caption, int top,

@@ -1,6 +1,7 @@
 #include "SendMessageFrame.h"
 
 #include "SvgPixmap.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QVBoxLayout>
 
@@ -71,8 +72,9 @@ TFmeSendMessages::TFmeSendMessages(QWidget* parent)
     };
     setUpButton(BtnSend, "BtnSend", QStringLiteral("Send"), 0, 1, 4, 59);
     setUpButton(BtnAttach, "BtnAttach", QStringLiteral("Attach"), 2, 3, 63, 66);
-    connect(BtnSend, &QToolButton::clicked, this, &TFmeSendMessages::BtnSendClick);
-    connect(BtnAttach, &QToolButton::clicked, this, &TFmeSendMessages::BtnAttachClick);
+    connect(BtnSend, &QToolButton::clicked, this, widgets::guarded(this, &TFmeSendMessages::BtnSendClick));
+    connect(BtnAttach, &QToolButton::clicked, this,
+            widgets::guarded(this, &TFmeSendMessages::BtnAttachClick));
 
     PnlMessage->setObjectName(QStringLiteral("PnlMessage"));
     auto* messageBox = new QVBoxLayout(PnlMessage);

@@ -1,5 +1,6 @@
 #include "WidgetForm.h"
 
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TFont.h"
 
 #include <QCloseEvent>
@@ -35,7 +36,7 @@ TFrmWidgets::TFrmWidgets(widgets::WidgetFormHost& host, QWidget* parent)
     RzBorder1->setAccessibleName(tr("Close"));
     RzBorder1->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
                                             "QPushButton:focus { border: 1px dotted white; }"));
-    connect(RzBorder1, &QPushButton::clicked, this, &TFrmWidgets::RzBorder1Click);
+    connect(RzBorder1, &QPushButton::clicked, this, widgets::guarded(this, &TFrmWidgets::RzBorder1Click));
 
     RzCalendar1->setObjectName(QStringLiteral("RzCalendar1"));
     RzCalendar1->setGeometry(20, 76, 147, 159);

@@ -5,6 +5,7 @@
 #include "widgets/controls/TRzFormState.h"
 #include "widgets/controls/TRzToolbar.h"
 #include "widgets/controls/TsuiSideChannel.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -95,6 +97,27 @@ QString storeError(const QSettings& store)
                : QStringLiteral("Cannot write to the settings file %1").arg(store.fileName());
 }
 
+// A settings file that cannot be parsed would be reported at every exit and never written
+// again: keep it beside as ".bad" for the user to look at, say so once, and start afresh.
+void setAsideUnreadableStore(const QString& file)
+{
+    {
+        const QSettings store(file, QSettings::IniFormat);
+        if (store.status() != QSettings::FormatError)
+            return;
+    }
+    const QString bad = file + QStringLiteral(".bad");
+    QFile::remove(bad);
+    if (QFile::rename(file, bad))
+        reportError(QStringLiteral("The settings file %1 is not in a readable format; it was kept as %2 "
+                                   "and the settings are saved afresh")
+                        .arg(file, bad));
+    else
+        reportError(
+            QStringLiteral("The settings file %1 is not in a readable format and cannot be renamed to %2")
+                .arg(file, bad));
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const PageRegistry& pages, const QString& settingsFile, QWidget* parent)
@@ -129,6 +152,7 @@ TfrmMain::TfrmMain(const PageRegistry& pages, const QString& settingsFile, QWidg
 
     // The placement keeper's creation step: a saved placement keeps the designed position
     // mode, which the window has anyway; the stored position itself is applied on first show.
+    setAsideUnreadableStore(m_settingsFile);
     {
         const auto store = openStore();
         m_formState->wasSaved(*store);
@@ -145,7 +169,11 @@ QString TfrmMain::defaultSettingsFile()
 {
     const QString beside = QCoreApplication::applicationFilePath() + QStringLiteral(".ini");
     const QFileInfo folder(QFileInfo(beside).absolutePath());
-    if (folder.isWritable())
+    // An installed program (its data in ../share/velorin) keeps out of its bin folder even
+    // where it could write there, as root can.
+    const bool installed =
+        QFileInfo::exists(folder.filePath() + QStringLiteral("/../share/velorin/aliases.ini"));
+    if (!installed && folder.isWritable())
         return beside;
     const QString config =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velorin");
@@ -266,8 +294,9 @@ void TfrmMain::createToolbar(QWidget* parent)
                                                           {addWords, tabComboBoxes},
                                                           {about, tabCommonControls}};
     for (const auto& [button, tag] : pageButtons)
-        connect(button, &QToolButton::clicked, this, [this, tag = tag] { executePageAction(tag); });
-    connect(quit, &QToolButton::clicked, this, &TfrmMain::RzBitBtn6Click);
+        connect(button, &QToolButton::clicked, this,
+                widgets::guarded([this, tag = tag] { executePageAction(tag); }));
+    connect(quit, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::RzBitBtn6Click));
 }
 
 void TfrmMain::createWorkArea(QWidget* parent)
@@ -365,7 +394,7 @@ void TfrmMain::createWidgetsSheet(QWidget* widgetsSheet)
     link->setCursor(Qt::PointingHandCursor);
     link->adjustSize();
     link->move(8, 48);
-    connect(link, &QLabel::linkActivated, this, &TfrmMain::lblWidgetFormToFrontClick);
+    connect(link, &QLabel::linkActivated, this, widgets::guarded(this, &TfrmMain::lblWidgetFormToFrontClick));
 }
 
 void TfrmMain::createMenus()
@@ -381,7 +410,7 @@ void TfrmMain::createMenus()
         action->setCheckable(true);
         action->setChecked(tag == tabWelcome);
         action->setProperty("menuItem", QLatin1String(def.menuItem));
-        connect(action, &QAction::triggered, this, [this, tag] { executePageAction(tag); });
+        connect(action, &QAction::triggered, this, widgets::guarded([this, tag] { executePageAction(tag); }));
         m_actions[size_t(tag)] = action;
         demo->addAction(action);
     }
@@ -389,7 +418,7 @@ void TfrmMain::createMenus()
     auto* exit = demo->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(exit, &QAction::triggered, this, &TfrmMain::mnuExitClick);
+    connect(exit, &QAction::triggered, this, widgets::guarded(this, &TfrmMain::mnuExitClick));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -405,8 +434,9 @@ void TfrmMain::createMenus()
     }
     // "Notes" is shown checked and does nothing: clicking it leaves the mark as it was.
     connect(notes, &QAction::toggled, notes, [notes] { notes->setChecked(true); });
-    connect(m_mnuMainToolbar, &QAction::triggered, this, &TfrmMain::mnuMainToolbarClick);
-    connect(m_mnuStatusBar, &QAction::triggered, this, &TfrmMain::mnuStatusBarClick);
+    connect(m_mnuMainToolbar, &QAction::triggered, this,
+            widgets::guarded(this, &TfrmMain::mnuMainToolbarClick));
+    connect(m_mnuStatusBar, &QAction::triggered, this, widgets::guarded(this, &TfrmMain::mnuStatusBarClick));
 }
 
 QWidget* TfrmMain::sheet(int index) const

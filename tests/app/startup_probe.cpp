@@ -34,6 +34,7 @@ public:
             visible += w->isVisible() ? 1 : 0;
         say(QStringLiteral("started|visible=%1").arg(visible));
     }
+    void reportError(const QString& message) override { say(QStringLiteral("error|%1").arg(message)); }
     void broadcastReceived(const QString& message, int wParam, int lParam) override
     {
         say(QStringLiteral("received|%1|%2|%3").arg(message).arg(wParam).arg(lParam));

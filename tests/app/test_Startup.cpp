@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "app/Startup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +93,35 @@ private Q_SLOTS:
         // The running instance receives the broadcast and simply goes on.
         QCOMPARE(first.nextLine(), QStringLiteral("received|Morvantek Grup |0|0"));
         QCOMPARE(first.process().state(), QProcess::Running);
+    }
+
+    void markerThatCannotBeOpenedIsReportedAndStartGoesOn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "Is a directory";
+        QTest::newRow("a link into a missing folder") << "dangling"
+                                                      << "No such file or directory";
+    }
+
+    void markerThatCannotBeOpenedIsReportedAndStartGoesOn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir runtime;
+        const QString marker = runtime.filePath(QStringLiteral("Kavrolin"));
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(marker));
+        else
+            QVERIFY(QFile::link(runtime.filePath(QStringLiteral("gone/Kavrolin")), marker));
+        Probe first(runtime.path(), {});
+        QCOMPARE(
+            first.nextLine(),
+            QStringLiteral("error|The check for a running copy of the program is off: the marker file %1 "
+                           "cannot be opened (%2)")
+                .arg(marker, reason));
+        QCOMPARE(first.nextLine(), QStringLiteral("started|visible=1"));
     }
 
     void markerIsReleasedWhenTheProcessIsKilled()

@@ -188,6 +188,10 @@ private Q_SLOTS:
                 QVERIFY2(e.message().contains(QLatin1String("dorhasta")), qPrintable(e.message()));
             if (fault == 1)
                 QVERIFY2(e.message().contains(QLatin1String("HASTA.DB")), qPrintable(e.message()));
+            // Only missing tables are answered with the command that makes them.
+            const QString command =
+                QStringLiteral("create-clinic %1 --patients 40").arg(QFileInfo(hasta).absolutePath());
+            QVERIFY2(e.message().contains(command) == (fault == 1), qPrintable(e.message()));
         }
 
         if (fault == 0)

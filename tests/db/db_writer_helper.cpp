@@ -5,14 +5,21 @@
 //               the error and whether the record stayed pending.
 //   lock DIR  : holds an exclusive lock on DIR/YAPGEREK.DB, prints "locked" and waits
 //               until its standard input closes.
+//   open DIR TABLE : as user nobody, opens DIR/TABLE and prints its record count or the error.
+//   aliases NAME : prints the folder of the alias NAME found the usual way, or "none".
+//   fill DIR BYTES : with files limited to BYTES, appends records to DIR/YAPGEREK.DB until a
+//               post fails; prints the records stored, the error and whether the record stayed
+//               pending.
 #include "db/Aliases.h"
 #include "db/Table.h"
 #include "runtime/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using velorin::db::Table;
@@ -50,7 +57,13 @@ int postAsNobody(const QString& dir)
     table.setAliases(aliases);
     table.setDatabaseName(QStringLiteral("ro"));
     table.setTableName(QStringLiteral("YAPGEREK.DB"));
-    table.open();
+    try {
+        table.open();
+    } catch (const velorin::Exception& e) {
+        std::puts(e.what());
+        return 0;
+    }
+    std::printf("records %d\n", table.recordCount());
     table.insert();
     table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("r"));
     try {
@@ -81,12 +94,69 @@ int holdLock(const QString& dir)
     return 0;
 }
 
+int openAsNobody(const QString& dir, const QString& name)
+{
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+        return 3;
+    velorin::db::Aliases aliases;
+    aliases.add(QStringLiteral("ro"), dir);
+    Table table;
+    table.setAliases(aliases);
+    table.setDatabaseName(QStringLiteral("ro"));
+    table.setTableName(name);
+    try {
+        table.open();
+        std::printf("records %d\n", table.recordCount());
+    } catch (const velorin::Exception& e) {
+        std::puts(e.what());
+    }
+    return 0;
+}
+
+int fillUntilFull(const QString& dir, const QString& bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const auto limit = rlim_t(bytes.toLongLong());
+    const rlimit value{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &value) != 0)
+        return 3;
+    velorin::db::Aliases aliases;
+    aliases.add(QStringLiteral("full"), dir);
+    Table table;
+    table.setAliases(aliases);
+    table.setDatabaseName(QStringLiteral("full"));
+    table.setTableName(QStringLiteral("YAPGEREK.DB"));
+    table.open();
+    for (int stored = 0;; ++stored) {
+        table.append();
+        table.fieldByName(QStringLiteral("PNO"))->setAsString(QStringLiteral("7"));
+        table.fieldByName(QStringLiteral("SIKAYETI"))->setAsString(QString(150, QChar(u'ş')));
+        try {
+            table.post();
+        } catch (const velorin::Exception& e) {
+            std::printf("stored %d\n%s\n%s\n", stored, e.what(),
+                        table.state() == velorin::db::DataSetState::Insert ? "pending" : "not pending");
+            table.cancel();
+            return 0;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("open"))
+        return openAsNobody(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("fill"))
+        return fillUntilFull(args[2], args[3]);
+    if (args.size() == 3 && args[1] == QLatin1String("aliases")) {
+        const auto aliases = velorin::db::Aliases::fromEnvironment();
+        std::puts(aliases.contains(args[2]) ? qPrintable(aliases.directory(args[2])) : "none");
+        return 0;
+    }
     if (args.size() != 3)
         return 2;
     if (args[1] == QLatin1String("post"))

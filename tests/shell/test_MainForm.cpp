@@ -191,7 +191,12 @@ private Q_SLOTS:
         TfrmMain w(f.registry, f.settings());
         w.show();
         auto* tabs = menuAction(w, QStringLiteral("actTabs"));
-        QVERIFY_THROWS_EXCEPTION(velorin::EDatabaseError, tabs->trigger());
+        // Reported where the action calls the handler: nothing unwinds through Qt's frames.
+        {
+            ExpectedErrors errors;
+            tabs->trigger();
+            QCOMPARE(errors.take(), QStringList{QStringLiteral("Alias 'dorhasta' is not defined")});
+        }
         QVERIFY(!w.page(TfrmMain::tabTabs));
         QVERIFY(w.action(TfrmMain::tabWelcome)->isChecked());
         tabs->trigger();
@@ -329,26 +334,36 @@ private Q_SLOTS:
     void badSettingsFilesGiveDefaults_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("malformed") << QByteArray("[tbrMain\nCount=abc\n\x01\x02[[[\nControl0=\n=x\n");
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x00garbage", 12);
+        QTest::addColumn<bool>("reported"); // the unreadable file is set aside and the user told
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("malformed") << QByteArray("[tbrMain\nCount=abc\n\x01\x02[[[\nControl0=\n=x\n") << true;
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x00garbage", 12) << false;
         QTest::newRow("wrong types") << QByteArray(
-            "[frmMainFormState]\nLeft=left\nTop=\n[tbrMain]\nCount=12\n");
+                                            "[frmMainFormState]\nLeft=left\nTop=\n[tbrMain]\nCount=12\n")
+                                     << false;
     }
     void badSettingsFilesGiveDefaults()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, reported);
         Fixture f;
         QFile file(f.settings());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        TfrmMain w(f.registry, f.settings());
-        w.show();
-        QCOMPARE(w.tbrMain()->controls().front()->objectName(), QStringLiteral("RzSpacer2"));
-        for (QWidget* c : w.tbrMain()->controls())
-            QVERIFY(!c->isHidden());
-        QCOMPARE(w.pos(), QPoint(342, 158));
+        ExpectedErrors errors;
+        {
+            TfrmMain w(f.registry, f.settings());
+            w.show();
+            QCOMPARE(w.tbrMain()->controls().front()->objectName(), QStringLiteral("RzSpacer2"));
+            for (QWidget* c : w.tbrMain()->controls())
+                QVERIFY(!c->isHidden());
+            QCOMPARE(w.pos(), QPoint(342, 158));
+        }
+        const QStringList messages = errors.take();
+        QCOMPARE(messages.size(), reported ? 1 : 0);
+        if (reported)
+            QVERIFY(messages.first().contains(QStringLiteral("is not in a readable format")));
     }
 
     void unwritableStoreIsReportedAndWindowStillCloses()

@@ -1,118 +1,19 @@
 #include "ClinicGenerator.h"
+#include "DictzipFile.h"
 #include "TestMain.h"
 #include "VelorinDbTool.h"
 #include "db/Table.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <zlib.h>
 
 using velorin::db::FieldType;
 using velorin::db::Table;
 using velorin::tools::VelorinDbTool;
 
-namespace {
-
-QByteArray dictdNumber(quint64 value)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    QByteArray text;
-    do {
-        text.prepend(alphabet[value % 64]);
-        value /= 64;
-    } while (value > 0);
-    return text;
-}
-
-void put16(QByteArray& out, quint16 v)
-{
-    out.append(char(v & 0xff));
-    out.append(char(v >> 8));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, quint16(v & 0xffff));
-    put16(out, quint16(v >> 16));
-}
-
-// A dictzip file as dictzip writes it: one deflate stream fully flushed every chunkLength
-// bytes, with the compressed size of each chunk in the RA extra field.
-QByteArray dictzip(const QByteArray& text, int chunkLength)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray body;
-    QList<quint16> sizes;
-    for (int at = 0; at < text.size(); at += chunkLength) {
-        const QByteArray chunk = text.mid(at, chunkLength);
-        QByteArray out(chunkLength * 2 + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
-        stream.avail_in = uInt(chunk.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, at + chunkLength >= text.size() ? Z_FINISH : Z_FULL_FLUSH);
-        const int produced = out.size() - int(stream.avail_out);
-        sizes << quint16(produced);
-        body.append(out.constData(), produced);
-    }
-    deflateEnd(&stream);
-    QByteArray file("\x1f\x8b\x08\x04", 4);
-    file.append(QByteArray(6, '\0'));
-    QByteArray ra;
-    put16(ra, 1);
-    put16(ra, quint16(chunkLength));
-    put16(ra, quint16(sizes.size()));
-    for (quint16 s : sizes)
-        put16(ra, s);
-    put16(file, quint16(ra.size() + 4));
-    file.append("RA");
-    put16(file, quint16(ra.size()));
-    file.append(ra);
-    file.append(body);
-    put32(file, quint32(crc32(0, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size()))));
-    put32(file, quint32(text.size()));
-    return file;
-}
-
-struct Dictionary
-{
-    QByteArray index;
-    QByteArray text;
-};
-
-Dictionary sample()
-{
-    const QList<QPair<QByteArray, QByteArray>> entries{
-        {"00databaseshort", "00-database-short\n   Test dictionary\n"},
-        {"00databaseurl", "00-database-url\n   http://example.org\n"},
-        {"a", "a /ˈa/\n1. at, to\n2. in\n"},
-        {"año", "año\nyear\n"},
-        {"casa", "casa /kˈasa/\nhouse, home\n"},
-        {"casa", "casa\nfirm, company\n"},
-        {"señor mío", "señor mío\nmy lord\n"},
-    };
-    Dictionary d;
-    for (const auto& entry : entries) {
-        const auto offset = quint64(d.text.size());
-        d.text += entry.second;
-        d.index += entry.first + '\t' + dictdNumber(offset) + '\t' +
-                   dictdNumber(quint64(entry.second.size())) + '\n';
-    }
-    // Pad so that the entries spread over many chunks.
-    d.text += QByteArray(300, ' ');
-    return d;
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-} // namespace
+using namespace velorin::tests;
 
 class TestVelorinDbTool : public QObject
 {
@@ -306,6 +207,19 @@ private Q_SLOTS:
         // Existing tables may hold real records: never replaced.
         QCOMPARE(run({"create-clinic", dir.path()}), 1);
         QVERIFY(m_err.contains("already exists"));
+    }
+
+    void clinicFolderIsMadeWhenMissing()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("home/.local/share/velorin/dorhasta");
+        QCOMPARE(run({"create-clinic", folder, "--patients", "3"}), 0);
+        QVERIFY(QFileInfo(folder + "/HASTA.DB").isFile());
+        QVERIFY(QFileInfo(folder + "/YAPGEREK.DB").isFile());
+
+        writeFile(dir.filePath("plain"), "not a folder");
+        QCOMPARE(run({"create-clinic", dir.filePath("plain/dorhasta")}), 1);
+        QVERIFY2(m_err.contains("cannot be created"), qPrintable(m_err));
     }
 };
 

@@ -4,8 +4,29 @@
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
+#include <algorithm>
 
 namespace velorin::widgets {
+
+namespace {
+
+// The part of a window that must lie on one screen for the user to reach it: the whole
+// height of its title row over at least this much of its width.
+constexpr int kTitleRowHeight = 24;
+constexpr int kUsableWidth = 100;
+
+bool usableOnAScreen(const QRect& frame)
+{
+    const QRect titleRow(frame.left(), frame.top(), frame.width(), kTitleRowHeight);
+    const int needed = std::min(kUsableWidth, frame.width());
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        const QRect onScreen = screen->geometry() & titleRow;
+        return onScreen.height() == kTitleRowHeight && onScreen.width() >= needed;
+    });
+}
+
+} // namespace
 
 void TRzFormState::save(QSettings& store, const QWidget& window) const
 {
@@ -34,7 +55,7 @@ void TRzFormState::restore(QSettings& store, QWidget& window) const
     store.endGroup();
     if (okLeft && okTop) {
         QPoint position(left, top);
-        if (!QGuiApplication::screenAt(position)) {
+        if (!usableOnAScreen(QRect(position, window.frameGeometry().size()))) {
             const QScreen* screen = QGuiApplication::primaryScreen();
             position = screen ? screen->geometry().topLeft() : QPoint(0, 0);
         }

@@ -19,8 +19,9 @@ public:
     void save(QSettings& store, const QWidget& window) const;
     // Whether a placement was saved before.
     bool wasSaved(QSettings& store) const;
-    // Applies the stored placement; a position whose top-left corner lies on no monitor
-    // puts the window at the top-left corner of the primary screen instead.
+    // Applies the stored placement; a position that leaves too little of the window on any
+    // monitor to grab it (its title row over 100 pixels of width) puts the window at the
+    // top-left corner of the primary screen instead.
     void restore(QSettings& store, QWidget& window) const;
 
 private:

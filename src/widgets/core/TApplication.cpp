@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <exception>
+#include <new>
 
 namespace velorin::widgets {
 
@@ -37,8 +38,12 @@ void TApplication::guarded(const std::function<void()>& fn) const
         fn();
     } catch (const velorin::Exception& e) {
         showError(e.message());
+    } catch (const std::bad_alloc&) {
+        showError(QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         showError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("An unknown error occurred"));
     }
 }
 

@@ -8,9 +8,10 @@
 
 namespace velorin::widgets {
 
-// The one application object. It catches every exception that an event handler or a
-// timer lets escape, hands its message to the error handler and lets the event loop go
-// on, so no exception ever crosses Qt's event loop.
+// The one application object. Our handlers are wrapped where Qt calls them
+// (GuardedHandler), which reports what they throw; notify() catches whatever an event
+// handler still lets escape, as the last net, hands its message to the error handler and
+// lets the event loop go on, so no exception ever crosses Qt's event loop.
 class TApplication : public QApplication
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "TFieldDataLink.h"
 #include "db/Field.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QScopedValueRollback>
 
@@ -11,7 +12,7 @@ TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldDataLink
 {
     connect(m_link, &TFieldDataLink::dataChanged, this, &TDBEdit::showField);
     connect(m_link, &TFieldDataLink::stateChanged, this, &TDBEdit::showField);
-    connect(this, &QLineEdit::textEdited, this, &TDBEdit::writeField);
+    connect(this, &QLineEdit::textEdited, this, guarded(this, &TDBEdit::writeField));
     updateInput();
 }
 

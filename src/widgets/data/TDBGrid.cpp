@@ -2,6 +2,7 @@
 
 #include "TDBGridModel.h"
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -25,7 +26,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDBGridModel
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(m_model, &TDBGridModel::currentRowChanged, this, &TDBGrid::followTable);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { moveTable(current); });
+            guarded([this](const QModelIndex& current) { moveTable(current); }));
 }
 
 void TDBGrid::setDataSource(db::DataSource* source)

@@ -2,6 +2,7 @@
 
 #include "TFieldDataLink.h"
 #include "db/Field.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QScopedValueRollback>
 
@@ -13,7 +14,7 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(new TFieldDat
     setFocusPolicy(Qt::StrongFocus);
     connect(m_link, &TFieldDataLink::dataChanged, this, &TDBMemo::showField);
     connect(m_link, &TFieldDataLink::stateChanged, this, &TDBMemo::showField);
-    connect(this, &QPlainTextEdit::textChanged, this, &TDBMemo::writeField);
+    connect(this, &QPlainTextEdit::textChanged, this, guarded(this, &TDBMemo::writeField));
     updateInput();
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QMessageBox>
 #include <QMetaEnum>
@@ -123,7 +124,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent)
         b->setIcon(glyph(kind, glyphColour(kind)));
         b->setToolTip(tr(kDefaultHints[i]));
         b->setAccessibleName(tr(kDefaultHints[i]));
-        connect(b, &QToolButton::clicked, this, [this, kind] { BtnClick(kind); });
+        connect(b, &QToolButton::clicked, this, guarded([this, kind] { BtnClick(kind); }));
         m_buttons[std::size_t(i)] = b;
         m_visible[std::size_t(i)] = true;
     }

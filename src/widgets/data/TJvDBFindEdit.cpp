@@ -6,6 +6,7 @@
 #include "db/Table.h"
 #include "runtime/AnsiUpperCase.h"
 #include "runtime/EConvertError.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -72,7 +73,7 @@ int fullYear(int year)
 TJvDBFindEdit::TJvDBFindEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldDataLink(this))
 {
     m_timer.setInterval(kFirstPause);
-    connect(&m_timer, &ClockTimer::timeout, this, &TJvDBFindEdit::RunSearch);
+    connect(&m_timer, &ClockTimer::timeout, this, guarded(this, &TJvDBFindEdit::RunSearch));
     connect(this, &QLineEdit::textChanged, this, &TJvDBFindEdit::textChangedByAnyone);
     connect(m_link, &TFieldDataLink::detaching, this, &TJvDBFindEdit::giveHookBack);
     connect(m_link, &TFieldDataLink::tableClosed, this, &TJvDBFindEdit::giveHookBack);

@@ -2,6 +2,7 @@
 
 #include "db/Field.h"
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 
 #include <QCalendarWidget>
@@ -56,14 +57,10 @@ TRzDBDateTimeEdit::TRzDBDateTimeEdit(QWidget* parent) : QDateEdit(parent), m_lin
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(datePicture(locale()));
     setDate(blankDate);
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        if (m_showing)
-            return;
-        if (const TApplication* app = TApplication::instance())
-            app->guarded([this, date] { writeField(date); });
-        else
-            writeField(date);
-    });
+    connect(this, &QDateEdit::dateChanged, this, guarded([this](const QDate& date) {
+                if (!m_showing)
+                    writeField(date);
+            }));
     updateInput();
 }
 

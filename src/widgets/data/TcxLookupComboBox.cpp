@@ -3,6 +3,7 @@
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 
 #include <QCollator>
@@ -35,14 +36,6 @@ public:
     }
 };
 
-void runGuarded(const std::function<void()>& fn)
-{
-    if (const TApplication* app = TApplication::instance())
-        app->guarded(fn);
-    else
-        fn();
-}
-
 } // namespace
 
 TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
@@ -58,8 +51,7 @@ TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
     setModel(m_model);
     setView(m_view);
     setCurrentIndex(-1);
-    connect(this, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { runGuarded([this, index] { choose(index); }); });
+    connect(this, qOverload<int>(&QComboBox::activated), this, guarded([this](int index) { choose(index); }));
 }
 
 TcxLookupComboBox::~TcxLookupComboBox()

@@ -1,0 +1,413 @@
+// The engine's failure paths: files it cannot use, permissions, a closed table, a locked or
+// full file, a record left pending when the table goes away. Each ends with a message that
+// names the cause, and nothing stored is lost or damaged.
+#include "ClinicFixture.h"
+#include "db/DataSource.h"
+#include "db/Table.h"
+#include "runtime/EDatabaseError.h"
+
+#include "TestMain.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <QTest>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using velorin::db::DataSetState;
+using velorin::db::Table;
+
+namespace {
+
+QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const velorin::Exception& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void allowOthers(const QString& path, QFileDevice::Permissions others)
+{
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | others);
+}
+
+struct HelperRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+HelperRun runHelper(const QStringList& arguments, const std::function<void()>& inChild = {})
+{
+    QProcess helper;
+    if (inChild)
+        helper.setChildProcessModifier(inChild);
+    helper.start(QStringLiteral(DB_WRITER_HELPER), arguments);
+    HelperRun run;
+    if (!helper.waitForFinished(60'000))
+        return run;
+    run.exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    run.output = QString::fromUtf8(helper.readAllStandardOutput() + helper.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestTableFailures : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void filesTheEngineCannotUse_data()
+    {
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unsupported column type")
+            << "b.db"
+            << "CREATE TABLE b (Esp VARCHAR(10), Picture BLOB)"
+            << "the field 'Picture' has the type 'BLOB', which is none of INTEGER, DOUBLE, VARCHAR(n), "
+               "TIMESTAMP, TEXT";
+        QTest::newRow("column without a type")
+            << "u.db"
+            << "CREATE TABLE u (Esp)"
+            << "the field 'Esp' has the type '', which is none of INTEGER, "
+               "DOUBLE, VARCHAR(n), TIMESTAMP, TEXT";
+        QTest::newRow("declared WITHOUT ROWID")
+            << "w.db"
+            << "CREATE TABLE w (Esp VARCHAR(10) PRIMARY KEY, Eng TEXT) WITHOUT ROWID"
+            << "the table 'w' is declared WITHOUT ROWID, which is not supported";
+        QTest::newRow("name with a folder") << "sub/d.db"
+                                            << ""
+                                            << "a table name names a file in the alias's folder";
+        QTest::newRow("name leading out of the folder") << "../d.db"
+                                                        << ""
+                                                        << "a table name names a file in the alias's folder";
+        QTest::newRow("absolute path") << "/etc/passwd"
+                                       << ""
+                                       << "a table name names a file in the alias's folder";
+        QTest::newRow("parent folder") << ".."
+                                       << ""
+                                       << "a table name names a file in the alias's folder";
+    }
+
+    void filesTheEngineCannotUse()
+    {
+        QFETCH(QString, tableName);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        SqlFixture fx;
+        fx.dictionary(QStringLiteral("d.db"), {"uno"});
+        QVERIFY(QDir(fx.path()).mkdir(QStringLiteral("sub")));
+        SqlFixture::runSql(fx.filePath(QStringLiteral("sub/d.db")),
+                           QStringLiteral("CREATE TABLE d (Esp TEXT)"));
+        if (!sql.isEmpty())
+            fx.run(tableName, sql);
+        Table table;
+        table.setAliases(fx.aliases());
+        table.setDatabaseName(QStringLiteral("test"));
+        table.setTableName(tableName);
+        QSignalSpy active(&table, &Table::activeChanged);
+        QCOMPARE(errorOf([&] { table.open(); }),
+                 QStringLiteral("Cannot open table '%1' of alias 'test': %2").arg(tableName, expected));
+        QVERIFY(!table.active());
+        QCOMPARE(table.fieldCount(), 0);
+        QCOMPARE(active.count(), 0);
+    }
+
+    // As user nobody, since permissions do not bind root.
+    void permissionsAreNamed_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder that cannot be searched") << "folder"
+                                                        << "permission denied for the alias's folder '%1'";
+        QTest::newRow("file that cannot be read") << "file"
+                                                  << "permission denied for the file '%1/YAPGEREK.DB'";
+    }
+
+    void permissionsAreNamed()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        ClinicFixture fx;
+        allowOthers(fx.path(), what == "folder" ? QFileDevice::Permissions()
+                                                : QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(fx.filePath("YAPGEREK.DB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const HelperRun run = runHelper({"open", fx.path(), "YAPGEREK.DB"});
+        if (run.exitCode == 3)
+            QSKIP("cannot drop to user nobody");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(
+            run.output.trimmed(),
+            QStringLiteral("Cannot open table 'YAPGEREK.DB' of alias 'ro': %1").arg(expected.arg(fx.path())));
+    }
+
+    // A clinic folder the user may only read: the table browses, and a write is refused
+    // with the record kept pending and the file untouched.
+    void readOnlyFolderBrowsesAndRefusesWrites_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("write-ahead log") << "WAL";
+        QTest::newRow("rollback journal") << "DELETE";
+    }
+
+    void readOnlyFolderBrowsesAndRefusesWrites()
+    {
+        QFETCH(QString, journal);
+        ClinicFixture fx;
+        fx.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("PRAGMA journal_mode=%1").arg(journal));
+        const QString file = fx.filePath(QStringLiteral("YAPGEREK.DB"));
+        const QByteArray before = contentOf(file);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        allowOthers(fx.path(), QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(fx.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const HelperRun run = runHelper({"readonly", fx.path()});
+        allowOthers(fx.path(), QFileDevice::ReadOther | QFileDevice::ExeOther);
+        if (run.exitCode == 3)
+            QSKIP("cannot drop to user nobody");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output.split('\n', Qt::SkipEmptyParts),
+                 QStringList({QStringLiteral("records 3"),
+                              QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'ro': "
+                                             "the table is read-only: its file or folder cannot be written; "
+                                             "the record is still pending"),
+                              QStringLiteral("pending")}));
+        QCOMPARE(contentOf(file), before);
+        QCOMPARE(QDir(fx.path()).entryList(QDir::Files), QStringList({"HASTA.DB", "YAPGEREK.DB"}));
+    }
+
+    void closedTableRefusesEveryOperation_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("openedBefore");
+        for (const char* operation : {"first", "prior", "next", "last", "moveToRow", "edit", "insert",
+                                      "append", "post", "deleteRecord"}) {
+            QTest::addRow("%s, never opened", operation) << QString::fromLatin1(operation) << false;
+            QTest::addRow("%s, closed", operation) << QString::fromLatin1(operation) << true;
+        }
+    }
+
+    void closedTableRefusesEveryOperation()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, openedBefore);
+        ClinicFixture fx;
+        Table table;
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+        if (openedBefore) {
+            table.open();
+            table.close();
+        }
+        const QHash<QString, std::function<void()>> operations{
+            {"first", [&] { table.first(); }},
+            {"prior", [&] { table.prior(); }},
+            {"next", [&] { table.next(); }},
+            {"last", [&] { table.last(); }},
+            {"moveToRow", [&] { table.moveToRow(0); }},
+            {"edit", [&] { table.edit(); }},
+            {"insert", [&] { table.insert(); }},
+            {"append", [&] { table.append(); }},
+            {"post", [&] { table.post(); }},
+            {"deleteRecord", [&] { table.deleteRecord(); }},
+        };
+        QSignalSpy state(&table, &Table::stateChanged);
+        QSignalSpy current(&table, &Table::currentChanged);
+        const QString message = errorOf(operations.value(operation));
+        QVERIFY2(
+            message.contains(QStringLiteral("closed dataset (table 'YAPGEREK.DB' of alias 'dorhasta')")) ||
+                message == QStringLiteral("Dataset not in edit or insert mode"),
+            qPrintable(message));
+        QCOMPARE(table.state(), DataSetState::Inactive);
+        QCOMPARE(state.count(), 0);
+        QCOMPARE(current.count(), 0);
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                 QStringList{"3"});
+    }
+
+    void deleteRefusedByALockedFileKeepsTheRecord()
+    {
+        ClinicFixture fx;
+        Table table;
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+        table.open();
+        table.next();
+        QProcess locker;
+        locker.start(QStringLiteral(DB_WRITER_HELPER), {QStringLiteral("lock"), fx.path()});
+        QVERIFY(locker.waitForReadyRead(10000));
+        QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        QCOMPARE(errorOf([&] { table.deleteRecord(); }),
+                 QStringLiteral("Cannot delete the record from table 'YAPGEREK.DB' of alias 'dorhasta': "
+                                "the table is locked by another program"));
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(table.currentRow(), 1);
+        QCOMPARE(table.state(), DataSetState::Browse);
+        locker.closeWriteChannel();
+        QVERIFY(locker.waitForFinished(10000));
+        table.deleteRecord();
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                 QStringList{"2"});
+    }
+
+    // Files may grow only a little beyond their size now; posts go on until one fails.
+    void fullDiskRefusesTheRecordAndKeepsTheStoredOnes_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("write-ahead log") << "WAL";
+        QTest::newRow("rollback journal") << "DELETE";
+    }
+
+    void fullDiskRefusesTheRecordAndKeepsTheStoredOnes()
+    {
+        QFETCH(QString, journal);
+        ClinicFixture fx;
+        fx.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("PRAGMA journal_mode=%1").arg(journal));
+        const qint64 limit = QFileInfo(fx.filePath("YAPGEREK.DB")).size() + 64 * 1024;
+        const HelperRun run = runHelper({"fill", fx.path(), QString::number(limit)});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.output.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("stored ") && lines[0].mid(7).toInt() > 0, qPrintable(run.output));
+        QCOMPARE(lines[1], QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'full': "
+                                          "the file cannot be written: the disk is full or the file has "
+                                          "reached its size limit; the record is still pending"));
+        QCOMPARE(lines[2], QStringLiteral("pending"));
+        const int stored = lines[0].mid(7).toInt();
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("PRAGMA integrity_check")),
+                 QStringList{"ok"});
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                 QStringList{QString::number(3 + stored)});
+    }
+
+    // A record written but not yet stored when its table goes away: the last store is tried,
+    // and when it fails the loss is reported, never silent.
+    void finalStoreThatFailsIsReported_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("close") << false;
+        QTest::newRow("destructor") << true;
+    }
+
+    void finalStoreThatFailsIsReported()
+    {
+        QFETCH(bool, destroy);
+        ClinicFixture fx;
+        QStringList reports;
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->setErrorReporter([&reports](const QString& message) { reports << message; });
+        table->open();
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
+        QProcess locker;
+        locker.start(QStringLiteral(DB_WRITER_HELPER), {QStringLiteral("lock"), fx.path()});
+        QVERIFY(locker.waitForReadyRead(10000));
+        QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        const QString reason =
+            QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': the table is "
+                           "locked by another program");
+        if (destroy) {
+            table.reset();
+            QCOMPARE(reports, QStringList{reason + QStringLiteral("; the record is lost")});
+        } else {
+            // Closing settles the record as Post does: it stays pending, the table open.
+            QCOMPARE(errorOf([&] { table->close(); }),
+                     reason + QStringLiteral("; the record is still pending"));
+            QVERIFY(table->active());
+            QCOMPARE(table->state(), DataSetState::Insert);
+            QCOMPARE(reports, QStringList());
+        }
+        locker.closeWriteChannel();
+        QVERIFY(locker.waitForFinished(10000));
+        if (!destroy) {
+            table->close();
+            QVERIFY(!table->active());
+        }
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                 QStringList{destroy ? "3" : "4"});
+    }
+
+    // The build writes aliases.ini beside the executable: found there when the user has
+    // none of their own, never in preference to it.
+    void aliasesFileBesideTheExecutable_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("user");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("beside the executable only") << true << false << "beside/dict";
+        QTest::newRow("the user's file first") << true << true << "config/velorin/mine";
+        QTest::newRow("neither") << false << false << "none";
+    }
+
+    void aliasesFileBesideTheExecutable()
+    {
+        QFETCH(bool, beside);
+        QFETCH(bool, user);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("beside"));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config/velorin"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+        const QString helper = bin + QStringLiteral("/db_writer_helper");
+        QVERIFY(QFile::copy(QStringLiteral(DB_WRITER_HELPER), helper));
+        const auto write = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        if (beside)
+            write(bin + QStringLiteral("/aliases.ini"), "[espanol]\npath=dict\n");
+        if (user)
+            write(dir.filePath(QStringLiteral("config/velorin/aliases.ini")), "[espanol]\npath=mine\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("VELORIN_ALIASES"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_DATA_DIRS"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("HOME"), dir.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(helper, {QStringLiteral("aliases"), QStringLiteral("espanol")});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                 expected == "none" ? expected : dir.filePath(expected));
+    }
+
+    // A row id at the top of its range says nothing about how many records there are.
+    void hugeRowIdDoesNotSizeTheBuffers()
+    {
+        SqlFixture fx;
+        fx.run(QStringLiteral("d.db"),
+               QStringLiteral("CREATE TABLE d (Esp VARCHAR(10), Eng TEXT);"
+                              "INSERT INTO d (rowid, Esp, Eng) VALUES (9223372036854775807, 'uno', 'one');"));
+        allowOthers(fx.path(), QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const HelperRun run = runHelper({"open", fx.path(), "d.db"}, [] {
+            const rlim_t bytes = rlim_t(400) << 20;
+            const rlimit value{bytes, bytes};
+            setrlimit(RLIMIT_AS, &value);
+        });
+        if (run.exitCode == 3)
+            QSKIP("cannot drop to user nobody");
+        QCOMPARE(run.output.trimmed(), QStringLiteral("records 1"));
+    }
+};
+
+VELORIN_TEST_MAIN_CORE(TestTableFailures)
+#include "test_TableFailures.moc"
