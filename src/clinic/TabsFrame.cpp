@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
@@ -47,6 +49,9 @@ namespace velorin::clinic {
 namespace {
 
 const QColor maroon(128, 0, 0);
+// Room kept between the record area's controls and the edges of its scrolled view.
+constexpr int scrollMargin = 6;
+constexpr int finderRowHeight = 40;
 
 QString shellQuoted(const QString& text)
 {
@@ -217,11 +222,25 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
 
-    Panel1 = named(new QFrame(TabSheet1), "Panel1");
+    // The finder row scrolls sideways in a sheet narrower than its buttons.
+    finderRow = new QScrollArea(TabSheet1);
+    finderRow->setFrameShape(QFrame::NoFrame);
+    finderRow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    finderRow->setWidgetResizable(true);
+    Panel1 = named(new QFrame, "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(40);
-    sheetLayout->addWidget(Panel1);
+    Panel1->setFixedHeight(finderRowHeight);
+    finderRow->setWidget(Panel1);
+    finderRow->setFixedHeight(finderRowHeight);
+    finderRow->installEventFilter(this);
+    sheetLayout->addWidget(finderRow);
     buildFinderRow(Panel1);
+    int finderWidth = 0;
+    for (QWidget* control : Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden())
+            finderWidth = std::max(finderWidth, control->geometry().right() + 1 + scrollMargin);
+    }
+    Panel1->setMinimumWidth(finderWidth);
 
     Panel2 = named(new QFrame(TabSheet1), "Panel2");
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -229,17 +248,25 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
     auto* recordLayout = new QVBoxLayout(Panel2);
     recordLayout->setContentsMargins(4, 4, 4, 4);
 
-    // Fixed scroll ranges that stop short of the bottom row, as designed.
     ScrollBox = named(new QScrollArea(Panel2), "ScrollBox");
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setWidgetResizable(true);
     auto* area = new QWidget;
-    area->setMinimumSize(404, 361);
     ScrollBox->setWidget(area);
     ScrollBox->viewport()->installEventFilter(this);
     area->installEventFilter(this);
     recordLayout->addWidget(ScrollBox);
     buildRecordArea(area);
+    // The ranges reach every control of the record area, with a margin of 6; fixed ranges
+    // of 404 x 361 would leave the buttons on the right and the bottom row out of reach.
+    QRect reach;
+    for (QWidget* control : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        reach |= control->geometry();
+        // Moving the focus with Tab brings the control into view.
+        if (control->focusPolicy() & Qt::TabFocus)
+            control->installEventFilter(this);
+    }
+    area->setMinimumSize(reach.right() + 1 + scrollMargin, reach.bottom() + 1 + scrollMargin);
 
     TabSheet2 = named(new QWidget, "TabSheet2");
     RzPageControl2->addTab(TabSheet2, QStringLiteral("Labarutuvar"));
@@ -371,7 +398,9 @@ void TFmeTabs::buildRecordArea(QWidget* area)
         {{QStringLiteral("ADI"), {}}, {QStringLiteral("SOYADI"), {}}, {QStringLiteral("TARIH"), {}}});
     cxGrid1->setDataSource(DataSource2);
     cxGrid1->setDataReadOnly(true);
-    cxGrid1->setGeometry(3, 96, 250, 324);
+    // Its top edge lies below DBMemo1 (top 96 would put the title row and the first records
+    // under the memo); the bottom edge stays where it was.
+    cxGrid1->setGeometry(3, 136, 250, 284);
     cxGrid1->setColumnWidth(0, 82);
     cxGrid1->setColumnWidth(1, 87);
 
@@ -444,6 +473,18 @@ void TFmeTabs::buildRecordArea(QWidget* area)
 
 bool TFmeTabs::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && ScrollBox && watched->isWidgetType() &&
+        watched->parent() == ScrollBox->widget()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            ScrollBox->ensureWidgetVisible(static_cast<QWidget*>(watched), scrollMargin, scrollMargin);
+    }
+    if (watched == finderRow && event->type() == QEvent::Resize) {
+        // Room for the scroll bar only while the row needs it.
+        const bool narrow = Panel1->minimumWidth() > finderRow->width();
+        finderRow->setFixedHeight(finderRowHeight +
+                                  (narrow ? finderRow->horizontalScrollBar()->sizeHint().height() : 0));
+    }
     if (watched == RzURLLabel1) {
         if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -486,6 +527,9 @@ void TFmeTabs::cxLookupComboBox2PropertiesChange()
 
 void TFmeTabs::RzBitBtn1Click()
 {
+    // A date typed or set while the focus stayed in its box must count before it is tested.
+    if (Table2->state() == db::DataSetState::Edit || Table2->state() == db::DataSetState::Insert)
+        Table2->updateRecord();
     if (Table2->fieldByName(QStringLiteral("TARIH"))->isNull())
         Table2->cancel();
     else

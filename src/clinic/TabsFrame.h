@@ -76,6 +76,7 @@ private:
     QTabWidget* RzPageControl1 = nullptr;
     widgets::TRzPageControl* RzPageControl2 = nullptr;
     QWidget* TabSheet1 = nullptr;
+    QScrollArea* finderRow = nullptr; // holds Panel1
     QFrame* Panel1 = nullptr;
     widgets::TRzLabel* RzLabel1 = nullptr;
     widgets::TDBNavigator* DBNavigator = nullptr;

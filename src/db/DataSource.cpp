@@ -1,5 +1,6 @@
 #include "DataSource.h"
 
+#include "DataLink.h"
 #include "Table.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@ DataSource::~DataSource()
         if (detail)
             detail->setMasterSource(nullptr);
     }
+    const std::vector<DataLink*> links = std::move(m_links);
+    m_links.clear();
+    for (DataLink* link : links)
+        link->sourceDestroyed();
 }
 
 void DataSource::setDataSet(Table* table)

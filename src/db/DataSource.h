@@ -20,8 +20,7 @@ public:
     Table* dataSet() const { return m_table; }
     void setDataSet(Table* table);
 
-    void addLink(DataLink* link);
-    void removeLink(DataLink* link);
+    // The links registered on this source; a link registers itself (DataLink::setDataSource).
     const std::vector<DataLink*>& links() const { return m_links; }
 
 Q_SIGNALS:
@@ -36,6 +35,9 @@ Q_SIGNALS:
 
 private:
     friend class Table;
+    friend class DataLink;
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
     // Detail tables whose master link runs on this source.
     void addDetail(Table* detail);
     void removeDetail(Table* detail);

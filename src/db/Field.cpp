@@ -3,6 +3,7 @@
 #include "TablePrivate.h"
 #include "runtime/EConvertError.h"
 #include "runtime/EDatabaseError.h"
+#include "runtime/StrToDate.h"
 
 #include <QLocale>
 
@@ -33,7 +34,7 @@ QDateTime parseDateTime(const QString& text)
     value = locale.toDateTime(trimmed, QLocale::ShortFormat);
     if (value.isValid())
         return value;
-    const QDate date = locale.toDate(trimmed, QLocale::ShortFormat);
+    const QDate date = strToDate(trimmed, locale);
     if (date.isValid())
         return QDateTime(date, QTime(0, 0));
     return {};

@@ -331,7 +331,15 @@ void Table::post()
     if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     d->settleDetails();
+    d->updateLinks();
     d->store();
+}
+
+void Table::updateRecord()
+{
+    d->requireActive();
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
+        d->updateLinks();
 }
 
 void Table::cancel()

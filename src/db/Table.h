@@ -104,6 +104,8 @@ public:
     void insert();
     void append();
     void post();
+    // Asks the bound controls whose text was changed to write it to their fields, without storing.
+    void updateRecord();
     void cancel();
     void deleteRecord();
 

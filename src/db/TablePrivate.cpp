@@ -220,11 +220,23 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         followDetails();
 }
 
+void Table::Private::updateLinks()
+{
+    std::vector<DataLink*> links;
+    for (const QPointer<DataSource>& source : sources) {
+        if (source)
+            links.insert(links.end(), source->links().begin(), source->links().end());
+    }
+    for (DataLink* dataLink : links)
+        dataLink->updateRecord();
+}
+
 void Table::Private::settle()
 {
     settleDetails();
     if (state != DataSetState::Edit && state != DataSetState::Insert)
         return;
+    updateLinks();
     if (pending.written())
         store();
     else

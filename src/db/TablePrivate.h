@@ -48,8 +48,10 @@ public:
     // Record states and writing.
     void requireActive() const;
     void startPending(DataSetState mode, int row);
-    // Stores the pending record if a field was written after it was started, drops it
-    // otherwise; details settle first. A failing store leaves the record pending.
+    // Asks every link of the table's sources to write what its control changed.
+    void updateLinks();
+    // Stores the pending record if a field was written after it was started (links write
+    // first), drops it otherwise; details settle first. A failing store leaves the record pending.
     void settle();
     void store();
     void drop();

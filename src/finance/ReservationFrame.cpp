@@ -4,6 +4,7 @@
 #include "runtime/FormatFloat.h"
 #include "runtime/StrToFloat.h"
 #include "runtime/StrToInt.h"
+#include "widgets/controls/TScrollBox.h"
 #include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -116,7 +116,7 @@ TFmeReservations::TFmeReservations(QWidget* parent, const QLocale& regional)
 
     // The calculators need more room than a hosted page may get, so their sheet scrolls
     // rather than cut the interest calculator off.
-    TabSheet1 = new QScrollArea;
+    TabSheet1 = new widgets::TScrollBox;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet1->setFrameShape(QFrame::NoFrame);
     TabSheet1->setWidgetResizable(true);
@@ -279,8 +279,11 @@ void TFmeReservations::Edit4Change()
 {
     // Blanks and underscores never stay in the amount: the box starts over from "0".
     const QString text = Edit4->text();
-    if (text.isEmpty() || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char('_')))
+    if (text.isEmpty() || text.contains(QLatin1Char(' ')) || text.contains(QLatin1Char('_'))) {
         Edit4->setText(QStringLiteral("0"));
+        // Cursor before the "0" with the "0" selected, so the next key replaces it.
+        Edit4->setSelection(1, -1);
+    }
 }
 
 } // namespace velorin::finance

@@ -2,7 +2,9 @@
 
 #include "MainImages.h"
 #include "WelcomeImage.h"
+#include "widgets/controls/TRzCalendar.h"
 #include "widgets/controls/TRzFormState.h"
+#include "widgets/controls/TRzLabel.h"
 #include "widgets/controls/TRzToolbar.h"
 #include "widgets/controls/TsuiSideChannel.h"
 #include "widgets/core/GuardedHandler.h"
@@ -16,17 +18,16 @@
 #include "widgets/status/TRzMarqueeStatus.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -95,6 +96,21 @@ QString storeError(const QSettings& store)
     return store.status() == QSettings::FormatError
                ? QStringLiteral("The settings file %1 is not in a readable format").arg(store.fileName())
                : QStringLiteral("Cannot write to the settings file %1").arg(store.fileName());
+}
+
+// A caption that is wider than its button goes onto two lines under the picture, broken at
+// the last blank that lets the first line fit.
+QString wrappedCaption(const QString& caption, const QFont& font, int width)
+{
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(caption) <= width)
+        return caption;
+    for (qsizetype blank = caption.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = caption.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        if (fm.horizontalAdvance(caption.left(blank)) <= width)
+            return caption.left(blank) + QLatin1Char('\n') + caption.mid(blank + 1);
+    }
+    return caption;
 }
 
 // A settings file that cannot be parsed would be reported at every exit and never written
@@ -224,9 +240,12 @@ void TfrmMain::createStatusBar(QWidget* parent)
     }
 
     // Image 46 of imlMain in front of the caption; image 47 while the pane is disabled.
+    // The pane gets only what the fixed panes leave; its content is cut rather than pushing
+    // them to the left.
     auto* notes = new QWidget(m_sbrMain);
     notes->setObjectName(QStringLiteral("stsNotes"));
     notes->setFixedHeight(19);
+    notes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* notesRow = new QHBoxLayout(notes);
     notesRow->setContentsMargins(2, 0, 0, 0);
     notesRow->setSpacing(2);
@@ -246,13 +265,16 @@ QToolButton* TfrmMain::createToolButton(const QString& name, const QString& capt
 {
     auto* button = new QToolButton(m_tbrMain);
     button->setObjectName(name);
-    button->setText(caption);
+    const QFont font = widgets::designFont(QStringLiteral("Verdana"), 11, true);
+    // The caption's room: the button less its frame and the style's margins.
+    button->setText(wrappedCaption(caption, font, width - 8));
+    button->setAccessibleName(caption);
     button->setIcon(MainImages::imageList3(image));
     button->setIconSize(QSize(32, 32));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(width, 74);
     button->setAutoRaise(true);
-    button->setFont(widgets::designFont(QStringLiteral("Verdana"), 11, true));
+    button->setFont(font);
     m_tbrMain->addControl(button);
     return button;
 }
@@ -332,29 +354,10 @@ void TfrmMain::createWelcomeSheet(QWidget* welcome)
     m_sideChannel->setFont(widgets::designFont(QStringLiteral("Tahoma"), 11));
     row->addWidget(m_sideChannel);
 
-    auto* calendar = new QWidget(m_sideChannel);
+    auto* calendar = new widgets::TRzCalendar(m_sideChannel);
     calendar->setObjectName(QStringLiteral("RzCalendar1"));
     calendar->setGeometry(16, 24, 161, 159);
-    auto* calendarColumn = new QVBoxLayout(calendar);
-    calendarColumn->setContentsMargins(0, 0, 0, 0);
-    calendarColumn->setSpacing(1);
-    auto* month = new QCalendarWidget(calendar);
-    month->setObjectName(QStringLiteral("RzCalendar1Month"));
-    month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    month->setFont(widgets::designFont(QStringLiteral("Tahoma"), 9));
-    calendarColumn->addWidget(month, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
-    auto* today = new QPushButton(QStringLiteral("Today"), calendar);
-    auto* clear = new QPushButton(QStringLiteral("Clear"), calendar);
-    for (QPushButton* b : {today, clear}) {
-        b->setFont(widgets::designFont(QStringLiteral("Tahoma"), 10));
-        b->setFixedHeight(18);
-        buttons->addWidget(b);
-    }
-    calendarColumn->addLayout(buttons);
-    connect(today, &QPushButton::clicked, month, [month] { month->setSelectedDate(QDate::currentDate()); });
-    connect(clear, &QPushButton::clicked, month, [month] { month->setSelectedDate(QDate::currentDate()); });
+    calendar->setClearButtonVisible(true);
 
     const QFont clockFont = widgets::designFont(QStringLiteral("Tahoma"), 27, true);
     auto* date = new widgets::TRzClockStatus(QStringLiteral("dd/mm/yyyy"), m_sideChannel);
@@ -383,18 +386,18 @@ void TfrmMain::createWidgetsSheet(QWidget* widgetsSheet)
     column->addWidget(header);
     column->addStretch(1);
 
-    // A link-style label: keyboard users reach it with Tab and open it with Enter.
-    auto* link = new QLabel(widgetsSheet);
+    // A link-style label: highlighted while the pointer is over it; keyboard users reach it
+    // with Tab and open it with Enter.
+    auto* link = new widgets::TRzLabel(QStringLiteral("Bring shaped form back to front"), widgetsSheet);
     link->setObjectName(QStringLiteral("lblWidgetFormToFront"));
-    link->setFont(widgets::designFont(QStringLiteral("Verdana"), 11));
-    link->setText(QStringLiteral("<a href=\"front\" style=\"color: palette(window-text);\">"
-                                 "Bring shaped form back to front</a>"));
-    link->setAccessibleName(QStringLiteral("Bring shaped form back to front"));
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    link->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = widgets::designFont(QStringLiteral("Verdana"), 11);
+    linkFont.setUnderline(true);
+    link->setFont(linkFont);
+    link->setHotTracking(true);
     link->adjustSize();
     link->move(8, 48);
-    connect(link, &QLabel::linkActivated, this, widgets::guarded(this, &TfrmMain::lblWidgetFormToFrontClick));
+    connect(link, &widgets::TRzLabel::clicked, this,
+            widgets::guarded(this, &TfrmMain::lblWidgetFormToFrontClick));
 }
 
 void TfrmMain::createMenus()

@@ -89,9 +89,15 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(page, "Label8")->pos(), QPoint(263, 136));
         QCOMPARE(child<QPushButton>(page, "RzBitBtn1")->geometry(), QRect(663, 136, 111, 33));
         QCOMPARE(child<QPushButton>(page, "RzBitBtn1")->text(), QStringLiteral("Muayene Kayıt"));
-        QCOMPARE(child<QWidget>(page, "cxGrid1")->geometry(), QRect(3, 96, 250, 324));
+        // The grid starts below the complaint memo, which would hide its title row.
+        QCOMPARE(child<QWidget>(page, "cxGrid1")->geometry(), QRect(3, 136, 250, 284));
+        QVERIFY(!child<QWidget>(page, "cxGrid1")
+                     ->geometry()
+                     .intersects(child<QWidget>(page, "DBMemo1")->geometry()));
         QVERIFY(!child<QWidget>(page, "Edit3")->isVisibleTo(&page));
-        QCOMPARE(child<QScrollArea>(page, "ScrollBox")->widget()->minimumSize(), QSize(404, 361));
+        // The scroll ranges reach the LED display on the right and "Rn1" at the bottom, margin 6.
+        QCOMPARE(child<QScrollArea>(page, "ScrollBox")->widget()->minimumSize(),
+                 QSize(392 + 387 + 6, 608 + 25 + 6));
     }
 
     void finderNavigatorHasItsMovingButtonsWithTheirOwnHints()

@@ -94,6 +94,7 @@ private Q_SLOTS:
         fill(clinic);
         TFmeTabs page;
         page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
         auto* grid = child<widgets::TDBGrid>(page, "cxGrid1");
 
         click(page, "Button1");
@@ -108,8 +109,10 @@ private Q_SLOTS:
         QTest::keyClicks(memo, "bas agrisi");
         auto* date = child<widgets::TRzDBDateTimeEdit>(page, "RzDBDateTimeEdit1");
         QVERIFY(!date->isReadOnly());
+        date->setFocus();
         date->setDate(QDate(2026, 12, 11));
-        QCOMPARE(field(page.examinations(), "TARIH").left(10), QStringLiteral("2026-12-11"));
+        QVERIFY(field(page.examinations(), "TARIH").isEmpty());
+        // Clicking the save button takes the focus from the date box, which writes the date first.
         click(page, "RzBitBtn1");
         QCOMPARE(page.examinations()->state(), db::DataSetState::Browse);
         QVERIFY(date->isReadOnly());

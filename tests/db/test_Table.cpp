@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <sqlite3.h>
 
 using velorin::EDatabaseError;
 using velorin::db::DataLink;
@@ -49,6 +51,42 @@ public:
     bool fail = true;
     int binds = 0;
     int unbinds = 0;
+};
+
+// Rows of a fixture file's table, counted with SQLite itself.
+int storedRows(const SqlFixture& fx, const QString& file, const QString& where = QStringLiteral("1"))
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(fx.filePath(file).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(SqlFixture::stem(file), where);
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
+// Stands for a control holding a changed text: writes it into Esp when the table asks.
+class WritingLink : public DataLink
+{
+public:
+    void updateRecord() override
+    {
+        ++asked;
+        if (text.isEmpty())
+            return;
+        if (fail)
+            throw EDatabaseError(QStringLiteral("cannot take it"));
+        dataSet()->fieldByName(QStringLiteral("Esp"))->setAsString(text);
+        text.clear();
+    }
+    void sourceChanged(DataSource* previous) override { changes << previous; }
+    QString text;
+    bool fail = false;
+    int asked = 0;
+    QList<DataSource*> changes;
 };
 
 enum class FilterAction
@@ -377,7 +415,7 @@ private Q_SLOTS:
         DataSource source;
         source.setDataSet(&table);
         ThrowingLink link;
-        source.addLink(&link);
+        link.setDataSource(&source);
         QSignalSpy active(&source, &DataSource::activeChanged);
         QCOMPARE(errorOf([&] { table.open(); }), QStringLiteral("memo: Field 'Tarih' not found"));
         QVERIFY(!table.active());
@@ -394,6 +432,78 @@ private Q_SLOTS:
         QCOMPARE(link.unbinds, 2);
         QCOMPARE(active.count(), 2);
         QCOMPARE(active.at(1).at(0).toBool(), false);
+    }
+
+    void linksWriteBeforeTheRecordIsStored_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("post") << "post";
+        QTest::newRow("another record started") << "insert";
+        QTest::newRow("table closed") << "close";
+    }
+    void linksWriteBeforeTheRecordIsStored()
+    {
+        QFETCH(QString, how);
+        SqlFixture fx;
+        fx.dictionary(QStringLiteral("d.db"), {"uno"});
+        Table table;
+        table.setAliases(fx.aliases());
+        table.setDatabaseName(QStringLiteral("test"));
+        table.setTableName(QStringLiteral("d.db"));
+        DataSource source;
+        source.setDataSet(&table);
+        WritingLink link;
+        link.setDataSource(&source);
+        table.open();
+        table.append();
+        // Nothing was written through the table itself: only the link's text makes the record.
+        link.text = QStringLiteral("dos");
+        if (how == QLatin1String("post"))
+            table.post();
+        else if (how == QLatin1String("insert"))
+            table.insert();
+        else
+            table.close();
+        QVERIFY(link.asked >= 1);
+        QCOMPARE(storedRows(fx, QStringLiteral("d.db"), QStringLiteral("Esp = 'dos'")), 1);
+    }
+
+    void linkThatCannotWriteKeepsTheRecordPending()
+    {
+        SqlFixture fx;
+        fx.dictionary(QStringLiteral("d.db"), {"uno"});
+        Table table;
+        table.setAliases(fx.aliases());
+        table.setDatabaseName(QStringLiteral("test"));
+        table.setTableName(QStringLiteral("d.db"));
+        DataSource source;
+        source.setDataSet(&table);
+        WritingLink link;
+        link.setDataSource(&source);
+        table.open();
+        table.append();
+        link.text = QStringLiteral("dos");
+        link.fail = true;
+        QCOMPARE(errorOf([&] { table.post(); }), QStringLiteral("cannot take it"));
+        QCOMPARE(table.state(), velorin::db::DataSetState::Insert);
+        QCOMPARE(errorOf([&] { table.insert(); }), QStringLiteral("cannot take it"));
+        QCOMPARE(table.state(), velorin::db::DataSetState::Insert);
+        QCOMPARE(storedRows(fx, QStringLiteral("d.db")), 1);
+        link.fail = false;
+        table.post();
+        QCOMPARE(storedRows(fx, QStringLiteral("d.db"), QStringLiteral("Esp = 'dos'")), 1);
+    }
+
+    void linkForgetsItsDestroyedSource()
+    {
+        WritingLink link;
+        auto source = std::make_unique<DataSource>();
+        DataSource* raw = source.get();
+        link.setDataSource(raw);
+        QCOMPARE(source->links().size(), std::size_t(1));
+        source.reset();
+        QCOMPARE(link.dataSource(), nullptr);
+        QCOMPARE(link.changes, (QList<DataSource*>{nullptr, raw}));
     }
 
     void openingAnOpenTableDoesNothing()

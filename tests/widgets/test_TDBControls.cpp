@@ -2,11 +2,13 @@
 #include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "runtime/EConvertError.h"
 #include "runtime/EDatabaseError.h"
 #include "widgets/data/TDBEdit.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
 #include "widgets/data/TDBNavigator.h"
+#include "widgets/data/TRzDBDateTimeEdit.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -213,6 +215,7 @@ private Q_SLOTS:
     void editAndMemoWriteIntoTheFieldWhileEditing()
     {
         Bound b;
+        QVERIFY(QTest::qWaitForWindowActive(&b.window));
         b.table->open();
         b.table->edit();
         if (b.table->state() != velorin::db::DataSetState::Edit)
@@ -222,18 +225,140 @@ private Q_SLOTS:
         b.edit->setFocus();
         b.edit->selectAll();
         QTest::keyClicks(b.edit, "ocho");
+        // Typing only marks the edit; leaving it writes the field.
+        QVERIFY(b.edit->modified());
+        QCOMPARE(b.table->fieldByName(QStringLiteral("Word"))->asString(), QStringLiteral("uno"));
+        b.memo->setFocus();
         QCOMPARE(b.table->fieldByName(QStringLiteral("Word"))->asString(), QStringLiteral("ocho"));
         QCOMPARE(b.edit->text(), QStringLiteral("ocho"));
-        b.memo->setFocus();
+        QVERIFY(!b.edit->modified());
         b.memo->selectAll();
         QTest::keyClicks(b.memo, "new note");
-        QCOMPARE(b.table->fieldByName(QStringLiteral("Note"))->asString(), QStringLiteral("new note"));
+        QCOMPARE(b.table->fieldByName(QStringLiteral("Note"))->asString(), QStringLiteral("first\nline two"));
+        QVERIFY(b.memo->modified());
         QVERIFY(b.enabled(TDBNavigator::nbPost) && b.enabled(TDBNavigator::nbCancel));
         QVERIFY(!b.enabled(TDBNavigator::nbEdit));
         QTest::mouseClick(b.navigator->button(TDBNavigator::nbCancel), Qt::LeftButton);
         QVERIFY(b.edit->isReadOnly());
         QCOMPARE(b.edit->text(), QStringLiteral("uno"));
         QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
+    }
+
+    // Integer and date fields behind each bound control: a text the field cannot take fails
+    // the post with the engine's message and stays; Esc gives the field back; a good text,
+    // even one set without typing, is stored by the post.
+    void boundControlsWriteOnPost_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("edit, integer") << "edit"
+                                       << "Num"
+                                       << "12x"
+                                       << "'12x' is not a valid integer value"
+                                       << "42"
+                                       << "42";
+        QTest::newRow("memo, integer") << "memo"
+                                       << "Num"
+                                       << "4 2"
+                                       << "'4 2' is not a valid integer value"
+                                       << "-7"
+                                       << "-7";
+        QTest::newRow("edit, date") << "edit"
+                                    << "Day"
+                                    << "13/45/2026"
+                                    << "'13/45/2026' is not a valid date and time"
+                                    << "12/11/2026"
+                                    << "2026-12-11";
+        QTest::newRow("memo, date") << "memo"
+                                    << "Day"
+                                    << "2026-02-30"
+                                    << "'2026-02-30' is not a valid date and time"
+                                    << "2026-02-28"
+                                    << "2026-02-28";
+        QTest::newRow("date edit, date") << "date edit"
+                                         << "Day" << QString() << QString() << "12/11/2026"
+                                         << "2026-12-11";
+    }
+    void boundControlsWriteOnPost()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, bad);
+        QFETCH(QString, message);
+        QFETCH(QString, good);
+        QFETCH(QString, stored);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TableFolder folder;
+        folder.table(QStringLiteral("rec.db"), {"Num INTEGER", "Day TIMESTAMP"}, {{"1", "2026-01-05"}});
+        QWidget window;
+        Table table(&window);
+        table.setAliases(folder.aliases());
+        table.setDatabaseName(QStringLiteral("espanol"));
+        table.setTableName(QStringLiteral("rec.db"));
+        DataSource source(&window);
+        source.setDataSet(&table);
+        QLineEdit* edit = nullptr;
+        QPlainTextEdit* memo = nullptr;
+        velorin::widgets::TRzDBDateTimeEdit* dateEdit = nullptr;
+        velorin::widgets::TDBControl* control = nullptr;
+        if (kind == QLatin1String("edit")) {
+            auto* c = new TDBEdit(&window);
+            edit = c;
+            control = c;
+        } else if (kind == QLatin1String("memo")) {
+            auto* c = new TDBMemo(&window);
+            memo = c;
+            control = c;
+        } else {
+            dateEdit = new velorin::widgets::TRzDBDateTimeEdit(&window);
+            control = dateEdit;
+        }
+        control->setDataSource(&source);
+        control->setDataField(fieldName);
+        window.show();
+        table.open();
+        table.edit();
+        const auto text = [&] {
+            return edit ? edit->text() : memo ? memo->toPlainText() : dateEdit->date().toString(Qt::ISODate);
+        };
+        const QString original = text();
+        const auto post = [&]() -> QString {
+            try {
+                table.post();
+            } catch (const velorin::Exception& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        if (!bad.isEmpty()) {
+            if (edit)
+                edit->setText(bad);
+            else
+                memo->setPlainText(bad);
+            QVERIFY(control->modified());
+            QCOMPARE(post(), message);
+            QCOMPARE(table.state(), velorin::db::DataSetState::Edit);
+            QCOMPARE(text(), bad);
+            QWidget* w = edit ? static_cast<QWidget*>(edit) : memo;
+            QTest::keyClick(w, Qt::Key_Escape);
+            QCOMPARE(text(), original);
+            QVERIFY(!control->modified());
+        }
+        if (edit)
+            edit->setText(good);
+        else if (memo)
+            memo->setPlainText(good);
+        else
+            dateEdit->setDate(QLocale().toDate(good, QStringLiteral("MM/dd/yyyy")));
+        QVERIFY(control->modified());
+        QCOMPARE(post(), QString());
+        QCOMPARE(table.state(), velorin::db::DataSetState::Browse);
+        QCOMPARE(table.fieldByName(fieldName)->asString(), stored);
+        QVERIFY(!control->modified());
     }
 
     void deleteAsksFirst()

@@ -106,9 +106,12 @@ private Q_SLOTS:
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centre);
         const QDate expected(QDate::currentDate().year(), QDate::currentDate().month(), 15);
         QCOMPARE(edit.date(), expected);
+        // The picked day waits in the box until the record is stored.
+        QVERIFY(edit.modified());
+        QVERIFY(table.fieldByName(QStringLiteral("TARIH"))->isNull());
+        table.post();
         QCOMPARE(table.fieldByName(QStringLiteral("TARIH"))->asString().left(10),
                  expected.toString(Qt::ISODate));
-        table.post();
         QVERIFY(edit.isReadOnly());
         QCOMPARE(edit.date(), expected);
     }

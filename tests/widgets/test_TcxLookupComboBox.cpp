@@ -5,9 +5,11 @@
 #include "runtime/EDatabaseError.h"
 #include "widgets/data/TcxLookupComboBox.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 using namespace velorin;
 using velorin::widgets::TcxLookupComboBox;
@@ -127,6 +129,54 @@ private Q_SLOTS:
         QTest::mouseClick(&finder.combo, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
         finder.combo.hidePopup();
+    }
+
+    void dropDownShowsAboutTwelveRowsAndScrolls()
+    {
+        SqlFixture fixture;
+        QString sql = QStringLiteral(
+            "CREATE TABLE HASTA (NO INTEGER, PNO DOUBLE, ADI VARCHAR(25), SOYADI VARCHAR(25));");
+        for (int i = 1; i <= 200; ++i)
+            sql += QStringLiteral("INSERT INTO HASTA VALUES (%1, %1, 'Ad%2', 'Soyad');")
+                       .arg(i)
+                       .arg(i, 3, 10, QLatin1Char('0'));
+        fixture.run(QStringLiteral("HASTA.DB"), sql);
+        Finder finder(fixture);
+        finder.table.open();
+        finder.combo.resize(185, 22);
+        finder.combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finder.combo));
+        finder.combo.showPopup();
+        QTableView* list = finder.combo.listView();
+        QTRY_VERIFY(list->isVisible());
+        const int row = list->rowHeight(0);
+        QVERIFY(list->viewport()->height() <= 13 * row);
+        QVERIFY(list->viewport()->height() >= 8 * row);
+        QVERIFY(list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->verticalScrollBar()->maximum() > 0, true);
+        finder.combo.hidePopup();
+    }
+
+    void destroyedListSourceEmptiesTheList()
+    {
+        SqlFixture fixture;
+        makePatients(fixture);
+        db::Table table;
+        table.setAliases(fixture.aliases());
+        table.setDatabaseName(QStringLiteral("test"));
+        table.setTableName(QStringLiteral("HASTA.DB"));
+        TcxLookupComboBox combo;
+        combo.setKeyFieldName(QStringLiteral("PNO"));
+        combo.setListFieldNames({QStringLiteral("ADI")});
+        auto source = std::make_unique<db::DataSource>();
+        source->setDataSet(&table);
+        combo.setListSource(source.get());
+        table.open();
+        QCOMPARE(combo.count(), 8);
+        source.reset();
+        QCOMPARE(combo.listSource(), nullptr);
+        QCOMPARE(combo.count(), 0);
+        table.close();
     }
 
     void missingListFieldFailsTheOpening()

@@ -4,10 +4,39 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace velorin::widgets {
+namespace {
+
+// A drawing pin in white for the blue caption band. Released, it lies on its side with the
+// needle to the left; pressed, it stands upright with the needle pushed in.
+QPixmap pinPicture(bool pressed)
+{
+    QPixmap picture(16, 14);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.0));
+    painter.setBrush(Qt::white);
+    if (pressed) {
+        painter.drawRoundedRect(QRectF(4.5, 0.5, 7, 6), 1.5, 1.5); // head
+        painter.drawRect(QRectF(2.5, 6.5, 11, 1.5));               // collar
+        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(8, 8), QPointF(8, 14)); // needle
+    } else {
+        painter.drawRoundedRect(QRectF(9.5, 3.5, 6, 7), 1.5, 1.5); // head
+        painter.drawRect(QRectF(7.5, 1.5, 1.5, 11));               // collar
+        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(0, 7), QPointF(7.5, 7)); // needle
+    }
+    return picture;
+}
+
+} // namespace
 
 TsuiSideChannel::TsuiSideChannel(QWidget* parent) : QFrame(parent)
 {
@@ -25,7 +54,18 @@ TsuiSideChannel::TsuiSideChannel(QWidget* parent) : QFrame(parent)
     m_pin->setCheckable(true);
     m_pin->setAutoRaise(true);
     m_pin->setFixedSize(20, 16);
-    m_pin->setText(QStringLiteral("•"));
+    QIcon pin;
+    pin.addPixmap(pinPicture(false), QIcon::Normal, QIcon::Off);
+    pin.addPixmap(pinPicture(true), QIcon::Normal, QIcon::On);
+    m_pin->setIcon(pin);
+    m_pin->setIconSize(QSize(16, 14));
+    m_pin->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Pressed, the button sinks into a darker blue so the white pin keeps its contrast.
+    m_pin->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1px solid transparent; background: transparent; }"
+                       "QToolButton:hover { border-color: #8ea6d8; }"
+                       "QToolButton:checked { background: #0f2352; border-color: #0a1838 #8ea6d8 "
+                       "#8ea6d8 #0a1838; }"));
     m_pin->hide();
     connect(m_pin, &QToolButton::toggled, this, [this](bool pinned) {
         if (pinned)

@@ -2,6 +2,8 @@
 
 #include "runtime/Exception.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <exception>
 #include <new>
@@ -10,10 +12,36 @@ namespace velorin::widgets {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    m_errorHandler = [](const QString& message) {
-        QMessageBox box(QMessageBox::Critical, applicationDisplayName(), message, QMessageBox::Ok);
+    installFontSubstitutes();
+    m_errorHandler = [this](const QString& message) {
+        QMessageBox box(QMessageBox::Critical, m_title, message, QMessageBox::Ok);
         box.exec();
     };
+}
+
+QStringList TApplication::fontSubstitutes(const QString& family)
+{
+    // Verdana, Tahoma and MS Sans Serif are not installed on Linux, and fontconfig's usual
+    // stand-in for all three, DejaVu Sans, is wider than each, so captions drawn in their
+    // designed boxes would be cut. DejaVu Sans Condensed keeps Verdana's and Tahoma's look at
+    // about Tahoma's width; MS Sans Serif is closest to Arial's metrics, Liberation Sans.
+    const auto is = [&family](const char* name) {
+        return family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Verdana") || is("Tahoma"))
+        return {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans")};
+    if (is("MS Sans Serif"))
+        return {QStringLiteral("Liberation Sans")};
+    return {};
+}
+
+void TApplication::installFontSubstitutes()
+{
+    for (const char* name : {"Verdana", "Tahoma", "MS Sans Serif"}) {
+        const QString family = QLatin1String(name);
+        if (!QFontDatabase::hasFamily(family))
+            QFont::insertSubstitutions(family, fontSubstitutes(family));
+    }
 }
 
 TApplication* TApplication::instance()

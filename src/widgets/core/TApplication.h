@@ -30,8 +30,14 @@ public:
     // Runs fn and reports what it throws, as an event handler's error would be reported.
     void guarded(const std::function<void()>& fn) const;
 
-    void setTitle(const QString& title) { setApplicationDisplayName(title); }
-    QString title() const { return applicationDisplayName(); }
+    // Kept apart from Qt's application display name, which window systems append to every
+    // window title: a window's title is its own caption alone.
+    void setTitle(const QString& title) { m_title = title; }
+    QString title() const { return m_title; }
+
+    // The narrower stand-ins for the designed font families that this system lacks. Set once
+    // by the constructor; exposed so tests can name what a caption is drawn with.
+    static QStringList fontSubstitutes(const QString& family);
 
     // Platform services (link opener, mail service, lock-key reader, clock, ...), each an
     // interface of its own. A component asks for its service here and falls back to its
@@ -57,7 +63,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    static void installFontSubstitutes();
+
     ErrorHandler m_errorHandler;
+    QString m_title;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_services;
 };
 

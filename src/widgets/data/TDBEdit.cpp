@@ -1,76 +1,44 @@
 #include "TDBEdit.h"
 
-#include "TFieldDataLink.h"
 #include "db/Field.h"
-#include "widgets/core/GuardedHandler.h"
 
-#include <QScopedValueRollback>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace velorin::widgets {
 
-TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldDataLink(this))
+TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), TDBControl(this)
 {
-    connect(m_link, &TFieldDataLink::dataChanged, this, &TDBEdit::showField);
-    connect(m_link, &TFieldDataLink::stateChanged, this, &TDBEdit::showField);
-    connect(this, &QLineEdit::textEdited, this, guarded(this, &TDBEdit::writeField));
-    updateInput();
+    connect(this, &QLineEdit::textChanged, this, [this] { valueChanged(); });
+    showField();
 }
 
-void TDBEdit::setDataSource(db::DataSource* source)
+void TDBEdit::showValue(const db::Field* f)
 {
-    m_link->setDataSource(source);
-}
-
-db::DataSource* TDBEdit::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void TDBEdit::setDataField(const QString& name)
-{
-    m_link->setFieldName(name);
-}
-
-QString TDBEdit::dataField() const
-{
-    return m_link->fieldName();
-}
-
-db::Field* TDBEdit::field() const
-{
-    return m_link->active() ? m_link->field() : nullptr;
-}
-
-void TDBEdit::setDataReadOnly(bool readOnly)
-{
-    m_readOnly = readOnly;
-    updateInput();
-}
-
-void TDBEdit::showField()
-{
-    if (m_writing)
-        return;
-    const db::Field* f = field();
     setMaxLength(f && f->size() > 0 ? f->size() : 32767);
-    const QString value = f ? f->asString() : QString();
+    const QString value = f ? fieldText(*f) : QString();
     if (value != text())
         setText(value);
-    updateInput();
 }
 
-void TDBEdit::updateInput()
+void TDBEdit::writeValue(db::Field& f)
 {
-    setReadOnly(m_readOnly || !field() || !m_link->editing());
+    f.setAsString(text());
 }
 
-void TDBEdit::writeField(const QString& value)
+void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
-    db::Field* f = field();
-    if (!f || isReadOnly())
+    QLineEdit::focusOutEvent(event);
+    focusLeft(event->reason());
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (escapePressed(event)) {
+        selectAll();
         return;
-    const QScopedValueRollback<bool> writing(m_writing, true);
-    f->setAsString(value);
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 } // namespace velorin::widgets

@@ -1,42 +1,26 @@
 #pragma once
 
-#include <QLineEdit>
+#include "TDBControl.h"
 
-namespace velorin::db {
-class DataSource;
-class Field;
-} // namespace velorin::db
+#include <QLineEdit>
 
 namespace velorin::widgets {
 
-class TFieldDataLink;
-
 // An edit box showing one field of its data source's current record. It takes input only
-// while it is bound, not read-only, and the table is in edit or insert state; what the
-// user types is written into the field at once.
-class TDBEdit : public QLineEdit
+// while it is bound, not read-only, and the table is in edit or insert state; its text
+// reaches the field by the rule of TDBControl.
+class TDBEdit : public QLineEdit, public TDBControl
 {
     Q_OBJECT
 public:
     explicit TDBEdit(QWidget* parent = nullptr);
 
-    void setDataSource(db::DataSource* source);
-    db::DataSource* dataSource() const;
-    void setDataField(const QString& name);
-    QString dataField() const;
-    db::Field* field() const;
-
-    void setDataReadOnly(bool readOnly);
-    bool dataReadOnly() const { return m_readOnly; }
-
-private:
-    void showField();
-    void updateInput();
-    void writeField(const QString& text);
-
-    TFieldDataLink* m_link;
-    bool m_readOnly = false;
-    bool m_writing = false;
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showValue(const db::Field* field) override;
+    void writeValue(db::Field& field) override;
+    void setInputReadOnly(bool readOnly) override { setReadOnly(readOnly); }
 };
 
 } // namespace velorin::widgets

@@ -8,28 +8,17 @@ namespace velorin::widgets {
 
 TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-TDBGridModel::~TDBGridModel()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
+TDBGridModel::~TDBGridModel() = default;
 
-void TDBGridModel::setDataSource(db::DataSource* source)
+void TDBGridModel::sourceChanged(db::DataSource* previous)
 {
-    if (source == m_source)
-        return;
-    if (m_source) {
-        m_source->removeLink(this);
-        disconnect(m_source, nullptr, this, nullptr);
-    }
-    m_source = source;
-    if (m_source) {
-        m_source->addLink(this);
-        connect(m_source, &db::DataSource::activeChanged, this, &TDBGridModel::reset);
-        connect(m_source, &db::DataSource::recordsChanged, this, &TDBGridModel::reset);
-        connect(m_source, &db::DataSource::currentChanged, this, &TDBGridModel::currentMoved);
-        connect(m_source, &db::DataSource::stateChanged, this, &TDBGridModel::currentMoved);
-        connect(m_source, &QObject::destroyed, this, &TDBGridModel::reset);
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (db::DataSource* source = dataSource()) {
+        connect(source, &db::DataSource::activeChanged, this, &TDBGridModel::reset);
+        connect(source, &db::DataSource::recordsChanged, this, &TDBGridModel::reset);
+        connect(source, &db::DataSource::currentChanged, this, &TDBGridModel::currentMoved);
+        connect(source, &db::DataSource::stateChanged, this, &TDBGridModel::currentMoved);
     }
     if (active())
         bindFields();
@@ -38,7 +27,7 @@ void TDBGridModel::setDataSource(db::DataSource* source)
 
 db::Table* TDBGridModel::table() const
 {
-    return m_source ? m_source->dataSet() : nullptr;
+    return dataSet();
 }
 
 bool TDBGridModel::active() const

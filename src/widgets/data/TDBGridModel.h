@@ -6,7 +6,6 @@
 #include "db/Table.h"
 
 #include <QAbstractTableModel>
-#include <QPointer>
 #include <vector>
 
 namespace velorin::widgets {
@@ -21,8 +20,6 @@ public:
     explicit TDBGridModel(QObject* parent = nullptr);
     ~TDBGridModel() override;
 
-    void setDataSource(db::DataSource* source);
-    db::DataSource* dataSource() const { return m_source; }
     db::Table* table() const;
 
     void setColumns(std::vector<TDBGridColumn> columns);
@@ -45,12 +42,14 @@ Q_SIGNALS:
     // The table's cursor stands on another row (-1: none).
     void currentRowChanged(int row);
 
+protected:
+    void sourceChanged(db::DataSource* previous) override;
+
 private:
     void reset();
     void currentMoved();
     bool active() const;
 
-    QPointer<db::DataSource> m_source;
     std::vector<TDBGridColumn> m_columns;
     std::vector<int> m_fieldIndex; // per column; -1 when the table lacks the field
     int m_rows = 0;

@@ -1,52 +1,18 @@
 #include "TDBMemo.h"
 
-#include "TFieldDataLink.h"
 #include "db/Field.h"
-#include "widgets/core/GuardedHandler.h"
 
-#include <QScopedValueRollback>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace velorin::widgets {
 
-TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), m_link(new TFieldDataLink(this))
+TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), TDBControl(this)
 {
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(m_link, &TFieldDataLink::dataChanged, this, &TDBMemo::showField);
-    connect(m_link, &TFieldDataLink::stateChanged, this, &TDBMemo::showField);
-    connect(this, &QPlainTextEdit::textChanged, this, guarded(this, &TDBMemo::writeField));
-    updateInput();
-}
-
-void TDBMemo::setDataSource(db::DataSource* source)
-{
-    m_link->setDataSource(source);
-}
-
-db::DataSource* TDBMemo::dataSource() const
-{
-    return m_link->dataSource();
-}
-
-void TDBMemo::setDataField(const QString& name)
-{
-    m_link->setFieldName(name);
-}
-
-QString TDBMemo::dataField() const
-{
-    return m_link->fieldName();
-}
-
-db::Field* TDBMemo::field() const
-{
-    return m_link->active() ? m_link->field() : nullptr;
-}
-
-void TDBMemo::setDataReadOnly(bool readOnly)
-{
-    m_readOnly = readOnly;
-    updateInput();
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { valueChanged(); });
+    showField();
 }
 
 void TDBMemo::setWordWrap(bool wrap)
@@ -54,32 +20,29 @@ void TDBMemo::setWordWrap(bool wrap)
     setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
-void TDBMemo::showField()
+void TDBMemo::showValue(const db::Field* f)
 {
-    if (m_writing)
-        return;
-    const db::Field* f = field();
-    const QString value = f ? f->asString() : QString();
-    if (value != toPlainText()) {
-        m_showing = true;
+    const QString value = f ? fieldText(*f) : QString();
+    if (value != toPlainText())
         setPlainText(value);
-        m_showing = false;
-    }
-    updateInput();
 }
 
-void TDBMemo::updateInput()
+void TDBMemo::writeValue(db::Field& f)
 {
-    setReadOnly(m_readOnly || !field() || !m_link->editing());
+    f.setAsString(toPlainText());
 }
 
-void TDBMemo::writeField()
+void TDBMemo::focusOutEvent(QFocusEvent* event)
 {
-    db::Field* f = field();
-    if (m_showing || !f || isReadOnly())
+    QPlainTextEdit::focusOutEvent(event);
+    focusLeft(event->reason());
+}
+
+void TDBMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (escapePressed(event))
         return;
-    const QScopedValueRollback<bool> writing(m_writing, true);
-    f->setAsString(toPlainText());
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 } // namespace velorin::widgets

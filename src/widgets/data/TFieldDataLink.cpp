@@ -8,43 +8,32 @@ namespace velorin::widgets {
 
 TFieldDataLink::TFieldDataLink(QObject* control) : QObject(control), m_control(control) {}
 
-TFieldDataLink::~TFieldDataLink()
+TFieldDataLink::~TFieldDataLink() = default;
+
+void TFieldDataLink::leavingSource(db::DataSource* previous)
 {
-    if (m_source)
-        m_source->removeLink(this);
+    Q_EMIT detaching(previous->dataSet());
 }
 
-void TFieldDataLink::setDataSource(db::DataSource* source)
+void TFieldDataLink::sourceChanged(db::DataSource* previous)
 {
-    if (source == m_source)
-        return;
-    if (m_source) {
-        Q_EMIT detaching(m_source->dataSet());
-        m_source->removeLink(this);
-        disconnect(m_source, nullptr, this, nullptr);
-    }
-    m_source = source;
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
     m_field = nullptr;
-    if (m_source) {
-        m_source->addLink(this);
-        connect(m_source, &db::DataSource::activeChanged, this, &TFieldDataLink::dataChanged);
-        connect(m_source, &db::DataSource::currentChanged, this, &TFieldDataLink::dataChanged);
-        connect(m_source, &db::DataSource::recordsChanged, this, &TFieldDataLink::dataChanged);
-        connect(m_source, &db::DataSource::stateChanged, this, &TFieldDataLink::stateChanged);
-        connect(m_source, &QObject::destroyed, this, [this] {
-            m_field = nullptr;
-            Q_EMIT dataChanged();
+    m_modified = false;
+    if (db::DataSource* source = dataSource()) {
+        connect(source, &db::DataSource::activeChanged, this, &TFieldDataLink::layoutChanged);
+        connect(source, &db::DataSource::currentChanged, this, &TFieldDataLink::recordChanged);
+        connect(source, &db::DataSource::recordsChanged, this, &TFieldDataLink::layoutChanged);
+        connect(source, &db::DataSource::stateChanged, this, [this] {
+            m_modified = false;
+            Q_EMIT stateChanged();
         });
     }
     Q_EMIT dataChanged();
     Q_EMIT stateChanged();
     if (active())
         bindNow();
-}
-
-db::Table* TFieldDataLink::table() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
 }
 
 bool TFieldDataLink::active() const
@@ -63,10 +52,46 @@ void TFieldDataLink::setFieldName(const QString& name)
 {
     m_fieldName = name;
     m_field = nullptr;
+    m_modified = false;
     if (active())
         bindNow();
     else
         Q_EMIT dataChanged();
+}
+
+void TFieldDataLink::setModified()
+{
+    if (m_field && editing())
+        m_modified = true;
+}
+
+void TFieldDataLink::reset()
+{
+    m_modified = false;
+    Q_EMIT dataChanged();
+}
+
+void TFieldDataLink::recordChanged()
+{
+    // Another field of the pending record was written: the control's own change stays.
+    if (m_modified && editing())
+        return;
+    m_modified = false;
+    Q_EMIT dataChanged();
+}
+
+void TFieldDataLink::layoutChanged()
+{
+    m_modified = false;
+    Q_EMIT dataChanged();
+}
+
+void TFieldDataLink::updateRecord()
+{
+    if (!m_modified || !m_field || !m_updateData || !editing())
+        return;
+    m_updateData();
+    m_modified = false;
 }
 
 void TFieldDataLink::bindFields()
@@ -77,6 +102,7 @@ void TFieldDataLink::bindFields()
 void TFieldDataLink::unbindFields()
 {
     m_field = nullptr;
+    m_modified = false;
     Q_EMIT tableClosed(table());
     Q_EMIT dataChanged();
 }

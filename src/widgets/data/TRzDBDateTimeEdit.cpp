@@ -1,12 +1,11 @@
 #include "TRzDBDateTimeEdit.h"
 
 #include "db/Field.h"
-#include "db/Table.h"
-#include "widgets/core/GuardedHandler.h"
-#include "widgets/core/TApplication.h"
+#include "runtime/StrToDate.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -17,76 +16,32 @@ namespace {
 // The lowest date the box accepts stands for an empty field and is drawn blank.
 const QDate blankDate(1752, 9, 14);
 
-// The locale's short date picture, with the year always in four digits.
-QString datePicture(const QLocale& locale)
-{
-    QString picture = locale.dateFormat(QLocale::ShortFormat);
-    if (!picture.contains(QLatin1String("yyyy")))
-        picture.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return picture;
-}
-
-QDate parseDate(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid())
-        date = QDateTime::fromString(text, Qt::ISODate).date();
-    return date;
-}
-
 } // namespace
 
-TRzDBDateTimeEdit::TRzDBDateTimeEdit(QWidget* parent) : QDateEdit(parent), m_link(new TFieldDataLink(this))
+TRzDBDateTimeEdit::TRzDBDateTimeEdit(QWidget* parent) : QDateEdit(parent), TDBControl(this)
 {
-    connect(m_link, &TFieldDataLink::dataChanged, this, [this] {
-        showField();
-        updateInput();
-    });
-    connect(m_link, &TFieldDataLink::stateChanged, this, [this] {
-        showField();
-        updateInput();
-    });
-    connect(m_link, &TFieldDataLink::tableClosed, this, [this] {
-        showField();
-        updateInput();
-    });
     setCalendarPopup(true);
     setMinimumDate(blankDate);
     setSpecialValueText(QStringLiteral(" "));
-    setDisplayFormat(datePicture(locale()));
+    setDisplayFormat(shortDatePicture(locale()));
     setDate(blankDate);
-    connect(this, &QDateEdit::dateChanged, this, guarded([this](const QDate& date) {
-                if (!m_showing)
-                    writeField(date);
-            }));
-    updateInput();
+    connect(this, &QDateEdit::dateChanged, this, [this] { valueChanged(); });
+    showField();
 }
 
-void TRzDBDateTimeEdit::showField()
+void TRzDBDateTimeEdit::showValue(const db::Field* f)
 {
-    const db::Field* f = m_link->active() ? m_link->field() : nullptr;
-    const QDate shown = f ? parseDate(f->asString()) : QDate();
-    m_showing = true;
+    const QDate shown = f && !f->isNull() ? f->asDateTime().date() : QDate();
     setDate(shown.isValid() ? shown : blankDate);
-    m_showing = false;
 }
 
-void TRzDBDateTimeEdit::updateInput()
+void TRzDBDateTimeEdit::writeValue(db::Field& f)
 {
-    setReadOnly(!(m_link->field() && m_link->editing()));
-}
-
-void TRzDBDateTimeEdit::writeField(const QDate& date)
-{
-    db::Field* f = m_link->field();
-    if (!f || !m_link->editing())
-        return;
-    if (date == blankDate || !date.isValid())
-        f->clear();
+    const QDate value = date();
+    if (value == blankDate || !value.isValid())
+        f.clear();
     else
-        f->setAsString(date.toString(Qt::ISODate));
+        f.setAsString(value.toString(Qt::ISODate));
 }
 
 void TRzDBDateTimeEdit::mousePressEvent(QMouseEvent* event)
@@ -111,6 +66,8 @@ void TRzDBDateTimeEdit::showTodayWhenBlank()
 
 void TRzDBDateTimeEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (escapePressed(event))
+        return;
     if (isReadOnly() && (event->key() == Qt::Key_F4 ||
                          (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier)))) {
         event->accept();
@@ -120,11 +77,17 @@ void TRzDBDateTimeEdit::keyPressEvent(QKeyEvent* event)
     showTodayWhenBlank();
 }
 
+void TRzDBDateTimeEdit::focusOutEvent(QFocusEvent* event)
+{
+    QDateEdit::focusOutEvent(event);
+    focusLeft(event->reason());
+}
+
 void TRzDBDateTimeEdit::changeEvent(QEvent* event)
 {
     QDateEdit::changeEvent(event);
     if (event->type() == QEvent::LocaleChange)
-        setDisplayFormat(datePicture(locale()));
+        setDisplayFormat(shortDatePicture(locale()));
 }
 
 } // namespace velorin::widgets

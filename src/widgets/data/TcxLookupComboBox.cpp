@@ -36,6 +36,9 @@ public:
     }
 };
 
+// The drop-down list shows this many rows and scrolls through the rest.
+constexpr int dropDownRows = 12;
+
 } // namespace
 
 TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
@@ -50,34 +53,30 @@ TcxLookupComboBox::TcxLookupComboBox(QWidget* parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setModel(m_model);
     setView(m_view);
+    setMaxVisibleItems(dropDownRows);
     setCurrentIndex(-1);
     connect(this, qOverload<int>(&QComboBox::activated), this, guarded([this](int index) { choose(index); }));
 }
 
-TcxLookupComboBox::~TcxLookupComboBox()
-{
-    if (m_source)
-        m_source->removeLink(this);
-}
+TcxLookupComboBox::~TcxLookupComboBox() = default;
 
 db::Table* TcxLookupComboBox::table() const
 {
-    return m_source ? m_source->dataSet() : nullptr;
+    return dataSet();
 }
 
 void TcxLookupComboBox::setListSource(db::DataSource* source)
 {
-    if (m_source == source)
-        return;
-    if (m_source) {
-        m_source->removeLink(this);
-        disconnect(m_source, nullptr, this, nullptr);
-    }
-    m_source = source;
-    if (m_source) {
-        m_source->addLink(this);
-        connect(m_source, &db::DataSource::activeChanged, this, &TcxLookupComboBox::rebuild);
-        connect(m_source, &db::DataSource::recordsChanged, this, &TcxLookupComboBox::rebuild);
+    setDataSource(source);
+}
+
+void TcxLookupComboBox::sourceChanged(db::DataSource* previous)
+{
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (db::DataSource* source = dataSource()) {
+        connect(source, &db::DataSource::activeChanged, this, &TcxLookupComboBox::rebuild);
+        connect(source, &db::DataSource::recordsChanged, this, &TcxLookupComboBox::rebuild);
     }
     rebuild();
 }
@@ -92,6 +91,26 @@ void TcxLookupComboBox::setListFieldNames(const QStringList& names)
 {
     m_listFields = names;
     rebuild();
+}
+
+void TcxLookupComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // Styles that draw the list as a menu make it as tall as the screen allows; cut it to
+    // dropDownRows rows, on the side of the box it opened on, with a scroll bar.
+    QWidget* popup = m_view->parentWidget();
+    if (!popup || count() <= dropDownRows)
+        return;
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int height = popup->height() - m_view->viewport()->height() + m_view->rowHeight(0) * dropDownRows;
+    if (popup->height() <= height)
+        return;
+    QRect geometry = popup->geometry();
+    if (geometry.top() >= mapToGlobal(QPoint(0, 0)).y())
+        geometry.setHeight(height);
+    else
+        geometry.setTop(geometry.bottom() + 1 - height);
+    popup->setGeometry(geometry);
 }
 
 void TcxLookupComboBox::bindFields()

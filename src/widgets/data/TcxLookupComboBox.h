@@ -31,7 +31,7 @@ public:
     ~TcxLookupComboBox() override;
 
     void setListSource(db::DataSource* source);
-    db::DataSource* listSource() const { return m_source; }
+    db::DataSource* listSource() const { return dataSource(); }
     void setKeyFieldName(const QString& name);
     const QString& keyFieldName() const { return m_keyField; }
     void setListFieldNames(const QStringList& names);
@@ -46,6 +46,8 @@ public:
 
     QTableView* listView() const { return m_view; }
 
+    void showPopup() override;
+
     void bindFields() override;
     void unbindFields() override;
 
@@ -55,6 +57,7 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    void sourceChanged(db::DataSource* previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -63,7 +66,6 @@ private:
     void rebuild();
     void choose(int index);
 
-    QPointer<db::DataSource> m_source;
     QString m_keyField;
     QStringList m_listFields;
     QString m_value;

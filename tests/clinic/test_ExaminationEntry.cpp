@@ -1,0 +1,426 @@
+#include "ClinicFixture.h"
+#include "clinic/TabsFrame.h"
+#include "db/Table.h"
+#include "runtime/StrToDate.h"
+#include "shell/MainForm.h"
+#include "shell/PageRegistry.h"
+#include "widgets/core/TApplication.h"
+#include "widgets/data/TDBEdit.h"
+#include "widgets/data/TDBGrid.h"
+#include "widgets/data/TDBMemo.h"
+#include "widgets/data/TDBNavigator.h"
+#include "widgets/data/TRzDBDateTimeEdit.h"
+
+#include "TestMain.h"
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace velorin;
+using velorin::clinic::TFmeTabs;
+using velorin::shell::PageRegistry;
+using velorin::shell::TfrmMain;
+using velorin::widgets::TApplication;
+
+namespace {
+
+// A value stored in the examination file, read with SQLite itself; "<null>" for NULL.
+QString stored(const ClinicFixture& clinic, const char* column, const QString& where)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(clinic.dataPath(QStringLiteral("YAPGEREK.DB")).toUtf8().constData(), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const QString sql = QStringLiteral("SELECT %1 FROM YAPGEREK WHERE %2").arg(QLatin1String(column), where);
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    QString result = QStringLiteral("<none>");
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        result = text ? QString::fromUtf8(text) : QStringLiteral("<null>");
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+// Types text into the focused widget as a user would; characters beyond ASCII go as key
+// events that carry them.
+void type(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        if (c.unicode() < 128)
+            QTest::keyClick(focused, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The main window with the real examination page, reached through Demo > "Tabs".
+struct Session
+{
+    ClinicFixture clinic;
+    QTemporaryDir settings;
+    PageRegistry registry;
+    std::unique_ptr<TfrmMain> window;
+    TFmeTabs* page = nullptr;
+    QScrollArea* scrollBox = nullptr;
+
+    Session()
+    {
+        clinic.addPatient(1, 101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
+        clinic.addPatient(2, 102, QStringLiteral("Mehmet"), QStringLiteral("Öztürk"));
+        clinic.addExamination(101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"),
+                              QStringLiteral("2026-03-01"));
+        registry.addPage(QStringLiteral("TFmeTabs"), [] { return std::make_unique<TFmeTabs>(); });
+        window = std::make_unique<TfrmMain>(registry, settings.filePath(QStringLiteral("velorin.ini")));
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("the main window did not become active");
+        QMenu* demo = window->findChild<QMenu*>(QStringLiteral("mnuDemo"));
+        for (QAction* action : demo->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Tabs"))
+                action->trigger();
+        }
+        page = window->findChild<TFmeTabs*>();
+        if (!page)
+            qFatal("Demo > Tabs shows no examination page");
+        scrollBox = child<QScrollArea>(*page, "ScrollBox");
+    }
+
+    template <class W> W* control(const char* name) const { return child<W>(*page, name); }
+
+    // Moves the record area's scroll bars so the control shows, then checks it does.
+    void scrollTo(QWidget* w) const
+    {
+        const QRect inArea(w->mapTo(scrollBox->widget(), QPoint(0, 0)), w->size());
+        QScrollBar* h = scrollBox->horizontalScrollBar();
+        QScrollBar* v = scrollBox->verticalScrollBar();
+        const QSize view = scrollBox->viewport()->size();
+        if (inArea.left() < h->value() || inArea.right() >= h->value() + view.width())
+            h->setValue(std::min(inArea.left(), std::max(0, inArea.right() + 1 - view.width())));
+        if (inArea.top() < v->value() || inArea.bottom() >= v->value() + view.height())
+            v->setValue(std::min(inArea.top(), std::max(0, inArea.bottom() + 1 - view.height())));
+    }
+
+    // The part of the control that shows in the record area's viewport.
+    QRect shownPart(QWidget* w) const
+    {
+        const QRect inViewport(w->mapTo(scrollBox->viewport(), QPoint(0, 0)), w->size());
+        return inViewport & scrollBox->viewport()->rect();
+    }
+
+    // Scrolls to the control and clicks the middle of its shown part.
+    void click(QWidget* w) const
+    {
+        scrollTo(w);
+        const QRect part = shownPart(w);
+        QVERIFY2(!part.isEmpty(), qPrintable(w->objectName()));
+        const QPoint at = w->mapFrom(scrollBox->viewport(), part.center());
+        QVERIFY2(w->window()->childAt(w->mapTo(w->window(), at)) == w ||
+                     w->isAncestorOf(w->window()->childAt(w->mapTo(w->window(), at))),
+                 qPrintable(w->objectName() + QStringLiteral(" is covered")));
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    }
+
+    void clickButton(const char* name) const { click(control<QPushButton>(name)); }
+
+    // Starts a record with Button1 and types the complaint into the memo.
+    void startWithComplaint(const QString& complaint) const
+    {
+        clickButton("Button1");
+        QCOMPARE(page->examinations()->state(), db::DataSetState::Insert);
+        click(control<QWidget>("DBMemo1"));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>("DBMemo1"));
+        type(complaint);
+    }
+
+    int rows() const { return control<widgets::TDBGrid>("cxGrid1")->model()->rowCount(); }
+};
+
+} // namespace
+
+class TestExaminationEntry : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_errors.clear();
+        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
+    }
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void pageFillsTheHostedSheet()
+    {
+        Session s;
+        const QSize sheet = s.window->pgcWorkArea()->currentWidget()->size();
+        QCOMPARE(s.page->size(), sheet);
+        QVERIFY(sheet.width() < 813 && sheet.height() < 761);
+    }
+
+    void everySeenOrUsedControlCanBeScrolledIntoView_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Label2",
+                                 "Label3",
+                                 "Label4",
+                                 "Label6",
+                                 "Label7",
+                                 "Label16",
+                                 "RzURLLabel1",
+                                 "Label15",
+                                 "RzLEDDisplay1",
+                                 "Label5",
+                                 "Label8",
+                                 "Label9",
+                                 "Label10",
+                                 "Label11",
+                                 "Label12",
+                                 "RzClockStatus1",
+                                 "cxGrid1",
+                                 "EditPno",
+                                 "EditHastaAd",
+                                 "EditHastaSoyad",
+                                 "EditKaytTarihi",
+                                 "DBMemo1",
+                                 "DBMemo4",
+                                 "BitBtn3",
+                                 "DBNavigator1",
+                                 "DBEdit2",
+                                 "DBEdit3",
+                                 "Button1",
+                                 "RzButton1",
+                                 "DBEdit4",
+                                 "DBEdit5",
+                                 "RzBitBtn1",
+                                 "RzBitBtn2",
+                                 "RzBitBtn3",
+                                 "RzBitBtn4",
+                                 "RzBitBtn5",
+                                 "RzDBDateTimeEdit1",
+                                 "DBMemo2"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everySeenOrUsedControlCanBeScrolledIntoView()
+    {
+        QFETCH(QString, name);
+        Session s;
+        auto* w = s.control<QWidget>(name.toLatin1().constData());
+        s.scrollTo(w);
+        const QSize view = s.scrollBox->viewport()->size();
+        const QRect part = s.shownPart(w);
+        // Whole when it fits the view, otherwise as much of it as the view holds.
+        QCOMPARE(part.width(), std::min(w->width(), view.width()));
+        QCOMPARE(part.height(), std::min(w->height(), view.height()));
+    }
+
+    void finderRowButtonsCanBeScrolledIntoView()
+    {
+        Session s;
+        auto* row = qobject_cast<QScrollArea*>(s.control<QWidget>("Panel1")->parentWidget()->parentWidget());
+        QVERIFY(row);
+        for (const char* name :
+             {"DBNavigator", "cxLookupComboBox2", "RzBitBtn6", "RzBitBtn7", "RzBitBtn8", "RzBitBtn9"}) {
+            auto* w = s.control<QWidget>(name);
+            row->ensureWidgetVisible(w, 0, 0);
+            const QRect shown =
+                QRect(w->mapTo(row->viewport(), QPoint(0, 0)), w->size()) & row->viewport()->rect();
+            QCOMPARE(shown.size(), w->size());
+        }
+    }
+
+    void tabScrollsTheFocusedControlIntoView()
+    {
+        Session s;
+        auto* button1 = s.control<QWidget>("Button1");
+        s.click(s.control<QWidget>("DBMemo1"));
+        QVERIFY(s.shownPart(button1).isEmpty());
+        // Tab through the area until Button1 has the focus; it must then show.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != button1; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button1);
+        QCOMPARE(s.shownPart(button1).size(), button1->size());
+    }
+
+    void typedDateIsStored_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("typed");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale de(QLocale::German, QLocale::Germany);
+        const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+        QTest::newRow("en_US four-digit year") << us << QStringLiteral("12/11/2026");
+        QTest::newRow("en_US short format") << us << QStringLiteral("12/11/26");
+        QTest::newRow("de_DE four-digit year") << de << QStringLiteral("11.12.2026");
+        QTest::newRow("de_DE short format") << de << QStringLiteral("11.12.26");
+        QTest::newRow("tr_TR short format") << tr << QStringLiteral("11.12.2026");
+        QTest::newRow("ISO") << us << QStringLiteral("2026-12-11");
+    }
+    void typedDateIsStored()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(locale);
+        Session s;
+        const QString complaint = QStringLiteral("Baş ağrısı, öksürük; İĞNE ışık çÇ ÜüŞ");
+        s.startWithComplaint(complaint);
+        s.click(s.control<QWidget>("DBEdit3"));
+        type(typed);
+        // Each key only marks the box: no message, nothing written yet.
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(s.control<widgets::TDBEdit>("DBEdit3")->text(), typed);
+        QCOMPARE(s.clinic.count(QStringLiteral("YAPGEREK.DB")), 1);
+        s.clickButton("RzBitBtn1");
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(s.page->examinations()->state(), db::DataSetState::Browse);
+        QCOMPARE(s.clinic.count(QStringLiteral("YAPGEREK.DB")), 2);
+        QCOMPARE(s.rows(), 2);
+        QCOMPARE(stored(s.clinic, "TARIH", QStringLiteral("PNO = 101 AND SIKAYETI IS NOT NULL")).left(10),
+                 QStringLiteral("2026-12-11"));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("PNO = 101 AND TARIH LIKE '2026-12-11%'")),
+                 complaint);
+        // The stored date shows in the locale's short date format, with a four-digit year.
+        QCOMPARE(s.control<widgets::TDBEdit>("DBEdit3")->text(),
+                 locale.toString(QDate(2026, 12, 11), shortDatePicture(locale)));
+    }
+
+    void impossibleDateKeepsTheRecordPendingAndTheText()
+    {
+        Session s;
+        s.startWithComplaint(QStringLiteral("ateş"));
+        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
+        s.click(dateBox);
+        type(QStringLiteral("13/45/2026"));
+        QVERIFY(m_errors.isEmpty());
+        s.clickButton("RzBitBtn1");
+        QCOMPARE(m_errors, QStringList{QStringLiteral("'13/45/2026' is not a valid date and time")});
+        QCOMPARE(s.page->examinations()->state(), db::DataSetState::Insert);
+        QCOMPARE(dateBox->text(), QStringLiteral("13/45/2026"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dateBox));
+        QCOMPARE(s.clinic.count(QStringLiteral("YAPGEREK.DB")), 1);
+
+        // Posting through the record navigator asks the box again: the same error, still pending.
+        m_errors.clear();
+        auto* navigator = s.control<widgets::TDBNavigator>("DBNavigator1");
+        s.scrollTo(navigator);
+        QTest::mouseClick(navigator->button(widgets::TDBNavigator::nbPost), Qt::LeftButton);
+        QCOMPARE(m_errors, QStringList{QStringLiteral("'13/45/2026' is not a valid date and time")});
+        QCOMPARE(s.page->examinations()->state(), db::DataSetState::Insert);
+        QCOMPARE(dateBox->text(), QStringLiteral("13/45/2026"));
+        QCOMPARE(s.clinic.count(QStringLiteral("YAPGEREK.DB")), 1);
+
+        // A good date mends it.
+        dateBox->setFocus();
+        dateBox->selectAll();
+        type(QStringLiteral("12/11/2026"));
+        m_errors.clear();
+        s.clickButton("RzBitBtn1");
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
+                 QStringLiteral("ateş"));
+    }
+
+    void escGivesBackTheFieldsValue()
+    {
+        Session s;
+        s.startWithComplaint(QStringLiteral("x"));
+        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
+        s.click(dateBox);
+        type(QStringLiteral("12/11/2026"));
+        QTest::keyClick(dateBox, Qt::Key_Escape);
+        QCOMPARE(dateBox->text(), QString());
+        QVERIFY(!dateBox->modified());
+        auto* memo = s.control<widgets::TDBMemo>("DBMemo1");
+        s.click(memo);
+        QVERIFY(s.page->examinations()->fieldByName(QStringLiteral("TARIH"))->isNull());
+        // The memo's own change was written when it lost the focus; Esc after that keeps it.
+        QCOMPARE(s.page->examinations()->fieldByName(QStringLiteral("SIKAYETI"))->asString(),
+                 QStringLiteral("x"));
+        type(QStringLiteral("yz"));
+        QTest::keyClick(memo, Qt::Key_Escape);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("x"));
+    }
+
+    void textSetWithoutTypingIsWrittenOnPost()
+    {
+        Session s;
+        s.clickButton("Button1");
+        auto* memo = s.control<widgets::TDBMemo>("DBMemo1");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo);
+        QVERIFY(accessible && accessible->editableTextInterface());
+        accessible->editableTextInterface()->insertText(0, QStringLiteral("göğüs ağrısı"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("göğüs ağrısı"));
+        s.control<widgets::TDBEdit>("DBEdit3")->setText(QStringLiteral("2026-12-11"));
+        auto* navigator = s.control<widgets::TDBNavigator>("DBNavigator1");
+        s.scrollTo(navigator);
+        QTest::mouseClick(navigator->button(widgets::TDBNavigator::nbPost), Qt::LeftButton);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(s.page->examinations()->state(), db::DataSetState::Browse);
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
+                 QStringLiteral("göğüs ağrısı"));
+    }
+
+    void dateSetWithoutLeavingTheBoxCountsOnSave()
+    {
+        // A screen reader sets the date and presses "Muayene Kayıt" without moving the focus.
+        Session s;
+        s.startWithComplaint(QStringLiteral("odak"));
+        s.control<widgets::TDBEdit>("DBEdit3")->setText(QStringLiteral("2026-12-10"));
+        auto* save = s.control<QPushButton>("RzBitBtn1");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(save);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The accessible press animates the click, which lands a moment later.
+        QTRY_COMPARE(s.page->examinations()->state(), db::DataSetState::Browse);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-10%'")),
+                 QStringLiteral("odak"));
+    }
+
+    void calendarDateIsWrittenOnSave()
+    {
+        Session s;
+        s.startWithComplaint(QStringLiteral("takvim"));
+        auto* dateEdit = s.control<widgets::TRzDBDateTimeEdit>("RzDBDateTimeEdit1");
+        s.click(dateEdit);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dateEdit));
+        dateEdit->setDate(QDate(2026, 12, 11));
+        s.clickButton("RzBitBtn1");
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
+                 QStringLiteral("takvim"));
+    }
+
+    void pendingTextIsStoredWhenAnotherRecordStarts()
+    {
+        Session s;
+        s.startWithComplaint(QStringLiteral("ilk"));
+        // Button1 takes the focus from the memo and starts the next record, settling the first.
+        s.clickButton("Button1");
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("PNO = 101 AND TARIH IS NULL")),
+                 QStringLiteral("ilk"));
+    }
+
+private:
+    QStringList m_errors;
+};
+
+int main(int argc, char** argv)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return velorin::testing::runWidgetTests(argc, argv, &velorin::testing::makeTest<TestExaminationEntry>);
+}
+
+#include "test_ExaminationEntry.moc"
