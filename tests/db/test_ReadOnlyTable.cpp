@@ -1,4 +1,5 @@
 #include "SqlFixture.h"
+#include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
@@ -350,5 +351,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadOnlyTable)
+VELORIN_TEST_MAIN_CORE(TestReadOnlyTable)
 #include "test_ReadOnlyTable.moc"

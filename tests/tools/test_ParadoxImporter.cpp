@@ -1,3 +1,5 @@
+#include "TestMain.h"
+#include "ToolTest.h"
 #include "VelorinDbTool.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
@@ -200,19 +202,10 @@ const QList<PxField> everyKind{
 
 } // namespace
 
-class TestParadoxImporter : public QObject
+class TestParadoxImporter : public velorin::tests::ToolTest
 {
     Q_OBJECT
 private:
-    int run(const QStringList& arguments)
-    {
-        m_out.clear();
-        m_err.clear();
-        QTextStream out(&m_out);
-        QTextStream err(&m_err);
-        return VelorinDbTool(out, err).run(arguments);
-    }
-
     void open(Table& table, const QString& folder, const QString& name, const QString& index = {})
     {
         velorin::db::Aliases aliases;
@@ -223,9 +216,6 @@ private:
         table.setIndexName(index);
         table.open();
     }
-
-    QString m_out;
-    QString m_err;
 
 private Q_SLOTS:
     void everyKindOfFieldKeepsItsValueAndEmptyFieldsAreNull()
@@ -643,5 +633,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestParadoxImporter)
+VELORIN_TEST_MAIN_CORE(TestParadoxImporter)
 #include "test_ParadoxImporter.moc"

@@ -1,4 +1,7 @@
+#include "DictzipFile.h"
 #include "StarDictImporter.h"
+#include "TestMain.h"
+#include "ToolTest.h"
 #include "VelorinDbTool.h"
 #include "db/Table.h"
 
@@ -9,65 +12,16 @@
 #include <zlib.h>
 
 using velorin::db::Table;
+using velorin::tests::dictzip;
 using velorin::tools::StarDictImporter;
 using velorin::tools::VelorinDbTool;
 
 namespace {
 
-void put16(QByteArray& out, quint16 v)
-{
-    out.append(char(v & 0xff));
-    out.append(char(v >> 8));
-}
-
-void put32(QByteArray& out, quint32 v)
-{
-    put16(out, quint16(v & 0xffff));
-    put16(out, quint16(v >> 16));
-}
-
 void putBig32(QByteArray& out, quint32 v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.append(char((v >> shift) & 0xff));
-}
-
-// A dictzip file: deflate fully flushed every chunkLength bytes, chunk sizes in the RA field.
-QByteArray dictzip(const QByteArray& text, int chunkLength)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray body;
-    QList<quint16> sizes;
-    for (int at = 0; at < text.size(); at += chunkLength) {
-        const QByteArray chunk = text.mid(at, chunkLength);
-        QByteArray out(chunkLength * 2 + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.constData()));
-        stream.avail_in = uInt(chunk.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, at + chunkLength >= text.size() ? Z_FINISH : Z_FULL_FLUSH);
-        const int produced = out.size() - int(stream.avail_out);
-        sizes << quint16(produced);
-        body.append(out.constData(), produced);
-    }
-    deflateEnd(&stream);
-    QByteArray file("\x1f\x8b\x08\x04", 4);
-    file.append(QByteArray(6, '\0'));
-    QByteArray ra;
-    put16(ra, 1);
-    put16(ra, quint16(chunkLength));
-    put16(ra, quint16(sizes.size()));
-    for (quint16 s : sizes)
-        put16(ra, s);
-    put16(file, quint16(ra.size() + 4));
-    file.append("RA");
-    put16(file, quint16(ra.size()));
-    file.append(ra);
-    file.append(body);
-    put32(file, quint32(crc32(0, reinterpret_cast<const Bytef*>(text.constData()), uInt(text.size()))));
-    put32(file, quint32(text.size()));
-    return file;
 }
 
 QByteArray gzip(const QByteArray& data)
@@ -194,19 +148,10 @@ QStringList filesIn(const QString& path)
 
 } // namespace
 
-class TestStarDictImporter : public QObject
+class TestStarDictImporter : public velorin::tests::ToolTest
 {
     Q_OBJECT
 private:
-    int run(const QStringList& arguments)
-    {
-        m_out.clear();
-        m_err.clear();
-        QTextStream out(&m_out);
-        QTextStream err(&m_err);
-        return VelorinDbTool(out, err).run(arguments);
-    }
-
     // The table's records as "headword=translation".
     QStringList records(const QString& folder, const QString& name)
     {
@@ -226,9 +171,6 @@ private:
             result << table.valueAt(row, 0).toString() + QLatin1Char('=') + table.valueAt(row, 1).toString();
         return result;
     }
-
-    QString m_out;
-    QString m_err;
 
 private Q_SLOTS:
     void everyLayoutGivesTheSameRecords_data()
@@ -470,5 +412,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStarDictImporter)
+VELORIN_TEST_MAIN_CORE(TestStarDictImporter)
 #include "test_StarDictImporter.moc"

@@ -1,6 +1,7 @@
 #include "ClinicGenerator.h"
 #include "DictzipFile.h"
 #include "TestMain.h"
+#include "ToolTest.h"
 #include "VelorinDbTool.h"
 #include "db/Table.h"
 
@@ -15,22 +16,9 @@ using velorin::tools::VelorinDbTool;
 
 using namespace velorin::tests;
 
-class TestVelorinDbTool : public QObject
+class TestVelorinDbTool : public velorin::tests::ToolTest
 {
     Q_OBJECT
-private:
-    int run(const QStringList& arguments)
-    {
-        m_out.clear();
-        m_err.clear();
-        QTextStream out(&m_out);
-        QTextStream err(&m_err);
-        return VelorinDbTool(out, err).run(arguments);
-    }
-
-    QString m_out;
-    QString m_err;
-
 private Q_SLOTS:
     void importsAMultiChunkDictzipInOrder()
     {
