@@ -26,14 +26,20 @@ using velorin::db::Table;
 
 namespace {
 
-int postForever(const QString& dir)
+// Names the table `name` in folder dir under the alias `alias`, ready to open.
+void nameTable(Table& table, const QString& alias, const QString& dir, const QString& name)
 {
     velorin::db::Aliases aliases;
-    aliases.add(QStringLiteral("crash"), dir);
-    Table table;
+    aliases.add(alias, dir);
     table.setAliases(aliases);
-    table.setDatabaseName(QStringLiteral("crash"));
-    table.setTableName(QStringLiteral("YAPGEREK.DB"));
+    table.setDatabaseName(alias);
+    table.setTableName(name);
+}
+
+int postForever(const QString& dir)
+{
+    Table table;
+    nameTable(table, QStringLiteral("crash"), dir, QStringLiteral("YAPGEREK.DB"));
     table.open();
     for (int i = 0;; ++i) {
         table.append();
@@ -51,12 +57,8 @@ int postAsNobody(const QString& dir)
 {
     if (setgid(65534) != 0 || setuid(65534) != 0)
         return 3;
-    velorin::db::Aliases aliases;
-    aliases.add(QStringLiteral("ro"), dir);
     Table table;
-    table.setAliases(aliases);
-    table.setDatabaseName(QStringLiteral("ro"));
-    table.setTableName(QStringLiteral("YAPGEREK.DB"));
+    nameTable(table, QStringLiteral("ro"), dir, QStringLiteral("YAPGEREK.DB"));
     try {
         table.open();
     } catch (const velorin::Exception& e) {
@@ -98,12 +100,8 @@ int openAsNobody(const QString& dir, const QString& name)
 {
     if (setgid(65534) != 0 || setuid(65534) != 0)
         return 3;
-    velorin::db::Aliases aliases;
-    aliases.add(QStringLiteral("ro"), dir);
     Table table;
-    table.setAliases(aliases);
-    table.setDatabaseName(QStringLiteral("ro"));
-    table.setTableName(name);
+    nameTable(table, QStringLiteral("ro"), dir, name);
     try {
         table.open();
         std::printf("records %d\n", table.recordCount());
@@ -120,12 +118,8 @@ int fillUntilFull(const QString& dir, const QString& bytes)
     const rlimit value{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &value) != 0)
         return 3;
-    velorin::db::Aliases aliases;
-    aliases.add(QStringLiteral("full"), dir);
     Table table;
-    table.setAliases(aliases);
-    table.setDatabaseName(QStringLiteral("full"));
-    table.setTableName(QStringLiteral("YAPGEREK.DB"));
+    nameTable(table, QStringLiteral("full"), dir, QStringLiteral("YAPGEREK.DB"));
     table.open();
     for (int stored = 0;; ++stored) {
         table.append();

@@ -89,6 +89,27 @@ public:
     QList<DataSource*> changes;
 };
 
+// A one-record dictionary table with a link on its data source, a record appended.
+struct AppendingThroughLink
+{
+    SqlFixture fx;
+    Table table;
+    DataSource source;
+    WritingLink link;
+
+    AppendingThroughLink()
+    {
+        fx.dictionary(QStringLiteral("d.db"), {"uno"});
+        table.setAliases(fx.aliases());
+        table.setDatabaseName(QStringLiteral("test"));
+        table.setTableName(QStringLiteral("d.db"));
+        source.setDataSet(&table);
+        link.setDataSource(&source);
+        table.open();
+        table.append();
+    }
+};
+
 enum class FilterAction
 {
     FlagOn,
@@ -444,18 +465,10 @@ private Q_SLOTS:
     void linksWriteBeforeTheRecordIsStored()
     {
         QFETCH(QString, how);
-        SqlFixture fx;
-        fx.dictionary(QStringLiteral("d.db"), {"uno"});
-        Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
-        DataSource source;
-        source.setDataSet(&table);
-        WritingLink link;
-        link.setDataSource(&source);
-        table.open();
-        table.append();
+        AppendingThroughLink a;
+        SqlFixture& fx = a.fx;
+        Table& table = a.table;
+        WritingLink& link = a.link;
         // Nothing was written through the table itself: only the link's text makes the record.
         link.text = QStringLiteral("dos");
         if (how == QLatin1String("post"))
@@ -470,18 +483,10 @@ private Q_SLOTS:
 
     void linkThatCannotWriteKeepsTheRecordPending()
     {
-        SqlFixture fx;
-        fx.dictionary(QStringLiteral("d.db"), {"uno"});
-        Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
-        DataSource source;
-        source.setDataSet(&table);
-        WritingLink link;
-        link.setDataSource(&source);
-        table.open();
-        table.append();
+        AppendingThroughLink a;
+        SqlFixture& fx = a.fx;
+        Table& table = a.table;
+        WritingLink& link = a.link;
         link.text = QStringLiteral("dos");
         link.fail = true;
         QCOMPARE(errorOf([&] { table.post(); }), QStringLiteral("cannot take it"));

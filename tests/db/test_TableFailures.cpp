@@ -2,6 +2,7 @@
 // full file, a record left pending when the table goes away. Each ends with a message that
 // names the cause, and nothing stored is lost or damaged.
 #include "ClinicFixture.h"
+#include "ErrorOf.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
@@ -21,17 +22,9 @@
 using velorin::db::DataSetState;
 using velorin::db::Table;
 
-namespace {
+using velorin::tests::errorOf;
 
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const velorin::Exception& e) {
-        return e.message();
-    }
-    return {};
-}
+namespace {
 
 QByteArray contentOf(const QString& path)
 {

@@ -1,4 +1,5 @@
 #include "ClinicFixture.h"
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
@@ -18,17 +19,9 @@ using velorin::db::Table;
 
 Q_DECLARE_METATYPE(DataSetState)
 
-namespace {
+using velorin::tests::errorOf;
 
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const velorin::Exception& e) {
-        return e.message();
-    }
-    return {};
-}
+namespace {
 
 QStringList column(Table& table, const QString& name)
 {
