@@ -14,6 +14,13 @@ void StartupServices::showMessage(const QString& text, const QString& caption)
     box.exec();
 }
 
+namespace {
+
+// How long the broadcast waits on each step of talking to the running instance.
+constexpr int kSocketWaitMs = 1000;
+
+} // namespace
+
 QString StartupServices::broadcastAddress()
 {
     return InstanceMarker::markerPath(QStringLiteral("velorin-broadcast"));
@@ -23,13 +30,13 @@ void StartupServices::broadcast(const QString& message, int wParam, int lParam)
 {
     QLocalSocket socket;
     socket.connectToServer(broadcastAddress(), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(1000))
+    if (!socket.waitForConnected(kSocketWaitMs))
         return;
     socket.write(QStringLiteral("%1\n%2\n%3\n").arg(message).arg(wParam).arg(lParam).toUtf8());
-    socket.waitForBytesWritten(1000);
+    socket.waitForBytesWritten(kSocketWaitMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
+        socket.waitForDisconnected(kSocketWaitMs);
 }
 
 void StartupServices::reportError(const QString& message)

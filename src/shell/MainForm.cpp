@@ -53,24 +53,27 @@ struct ActionDef
     const char* menuItem;
     const char* caption;
     int image;
+    // The class the page registry makes for this sheet; nullptr for the sheets whose
+    // content belongs to the main window itself.
+    const char* pageClass;
 };
 
 // In sheet order, so an action's index here is its Tag.
 const ActionDef actionDefs[TfrmMain::SheetCount] = {
-    {"actWelcome", "mnuWelcome", "Welcome", 44},
-    {"actCustomFraming", "mnuCustomFraming", "Custom Framing", 14},
-    {"actTabs", "mnuTabs", "Tabs", 0},
-    {"actEdits", "mnuEdits", "Cari Raporlar", 30},
-    {"actComboBoxes", "mnuComboBoxes", "Combo Boxes", 38},
-    {"actListBoxes", "mnuListBoxes", "List Boxes", 34},
-    {"actCommonControls", "mnuCommon", "Common", 36},
-    {"actButtons", "mnuButtons", "Buttons", 32},
-    {"actDisplay", "mnuDisplay", "Display", 2},
-    {"actDatabase", "mnuDatabase", "Database", 18},
-    {"actWidgets", "mnuWidgets", "Widgets", 16},
-    {"actShell", "mnuShell", "Shell", 40},
-    {"actLauncher", "mnuLauncher", "Launcher", 28},
-    {"actSendMessages", "mnuSendMessage", "Send Message", 42},
+    {"actWelcome", "mnuWelcome", "Welcome", 44, nullptr},
+    {"actCustomFraming", "mnuCustomFraming", "Custom Framing", 14, "TFmeCustomFraming"},
+    {"actTabs", "mnuTabs", "Tabs", 0, "TFmeTabs"},
+    {"actEdits", "mnuEdits", "Cari Raporlar", 30, "TFmeEdits"},
+    {"actComboBoxes", "mnuComboBoxes", "Combo Boxes", 38, "TFmeComboBoxes"},
+    {"actListBoxes", "mnuListBoxes", "List Boxes", 34, "TFmeListBoxes"},
+    {"actCommonControls", "mnuCommon", "Common", 36, "TFmeCommonControls"},
+    {"actButtons", "mnuButtons", "Buttons", 32, "TFmeButtons"},
+    {"actDisplay", "mnuDisplay", "Display", 2, "TFmeDisplay"},
+    {"actDatabase", "mnuDatabase", "Database", 18, "TFmeReservations"},
+    {"actWidgets", "mnuWidgets", "Widgets", 16, nullptr},
+    {"actShell", "mnuShell", "Shell", 40, "TFmeShell"},
+    {"actLauncher", "mnuLauncher", "Launcher", 28, "TFmeLauncher"},
+    {"actSendMessages", "mnuSendMessage", "Send Message", 42, "TFmeSendMessages"},
 };
 
 // The order in which SetCurrentAction sets the check marks.
@@ -307,11 +310,14 @@ void TfrmMain::createToolbar(QWidget* parent)
     auto* quit = createToolButton(QStringLiteral("RzBitBtn6"), QStringLiteral("Quit"), 9, 81);
 
     addWords->setEnabled(false);
-    connect(main, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actWelcomeExecute));
-    connect(espanol, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actCustomFramingExecute));
-    connect(english, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actEditsExecute));
-    connect(addWords, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actComboBoxesExecute));
-    connect(about, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::actCommonControlsExecute));
+    const std::pair<QToolButton*, Sheet> pageButtons[] = {{main, tabWelcome},
+                                                          {espanol, tabCustomFraming},
+                                                          {english, tabEdits},
+                                                          {addWords, tabComboBoxes},
+                                                          {about, tabCommonControls}};
+    for (const auto& [button, tag] : pageButtons)
+        connect(button, &QToolButton::clicked, this,
+                widgets::guarded([this, tag = tag] { executePageAction(tag); }));
     connect(quit, &QToolButton::clicked, this, widgets::guarded(this, &TfrmMain::RzBitBtn6Click));
 }
 
@@ -398,15 +404,6 @@ void TfrmMain::createMenus()
 {
     QMenu* demo = menuBar()->addMenu(QStringLiteral("&Demo"));
     demo->setObjectName(QStringLiteral("mnuDemo"));
-    using Handler = void (TfrmMain::*)();
-    const Handler handlers[SheetCount] = {
-        &TfrmMain::actWelcomeExecute,        &TfrmMain::actCustomFramingExecute,
-        &TfrmMain::actTabsExecute,           &TfrmMain::actEditsExecute,
-        &TfrmMain::actComboBoxesExecute,     &TfrmMain::actListBoxesExecute,
-        &TfrmMain::actCommonControlsExecute, &TfrmMain::actButtonsExecute,
-        &TfrmMain::actDisplayExecute,        &TfrmMain::actDatabaseExecute,
-        &TfrmMain::actWidgetsExecute,        &TfrmMain::actShellExecute,
-        &TfrmMain::actLauncherExecute,       &TfrmMain::actSendMessagesExecute};
     for (int tag = 0; tag < SheetCount; ++tag) {
         const ActionDef& def = actionDefs[tag];
         auto* action = new QAction(QString::fromUtf8(def.caption), this);
@@ -416,7 +413,7 @@ void TfrmMain::createMenus()
         action->setCheckable(true);
         action->setChecked(tag == tabWelcome);
         action->setProperty("menuItem", QLatin1String(def.menuItem));
-        connect(action, &QAction::triggered, this, widgets::guarded(this, handlers[tag]));
+        connect(action, &QAction::triggered, this, widgets::guarded([this, tag] { executePageAction(tag); }));
         m_actions[size_t(tag)] = action;
         demo->addAction(action);
     }
@@ -461,89 +458,59 @@ void TfrmMain::SetCurrentAction(QAction* current)
         m_actions[size_t(tag)]->setChecked(m_actions[size_t(tag)] == current);
 }
 
-void TfrmMain::showPage(int index, const QString& pageClass)
+QString TfrmMain::pageClass(int tag)
 {
-    QPointer<widgets::TFrame>& reference = m_pages[size_t(index)];
-    if (!reference) {
-        // A constructor that throws leaves the reference empty; the next request tries again.
-        std::unique_ptr<widgets::TFrame> created = m_registry.createPage(pageClass);
-        if (created) {
-            widgets::TFrame* page = created.release();
-            reference = page;
-            QWidget* host = sheet(index);
-            page->setParent(host);
-            host->layout()->addWidget(page);
-            page->Init();
-            page->show();
+    const char* name = actionDefs[size_t(tag)].pageClass;
+    return name ? QLatin1String(name) : QString();
+}
+
+void TfrmMain::executePageAction(int tag)
+{
+    switch (tag) {
+    case tabWelcome:
+        m_pgcWorkArea->setCurrentIndex(tabWelcome);
+        break;
+    case tabWidgets:
+        ShowWidgetForm();
+        m_pgcWorkArea->setCurrentIndex(action(tabWidgets)->data().toInt());
+        break;
+    default:
+        if (!showPage(tag)) {
+            // The menu has already checked the item; the marks go back to the sheet shown.
+            SetCurrentAction(action(m_pgcWorkArea->currentIndex()));
+            return;
         }
     }
-    if (index == tabCustomFraming)
+    SetCurrentAction(action(tag));
+}
+
+bool TfrmMain::showPage(int tag)
+{
+    const QString cls = pageClass(tag);
+    if (!m_registry.hasPage(cls)) {
+        // A page action without its class would show an empty sheet; say so instead.
+        reportError(QStringLiteral("No page class %1 is registered for %2").arg(cls, action(tag)->text()));
+        return false;
+    }
+    QPointer<widgets::TFrame>& reference = m_pages[size_t(tag)];
+    if (!reference) {
+        // A constructor that throws leaves the reference empty; the next request tries again.
+        std::unique_ptr<widgets::TFrame> created = m_registry.createPage(cls);
+        if (!created)
+            return false;
+        widgets::TFrame* page = created.release();
+        reference = page;
+        QWidget* host = sheet(tag);
+        page->setParent(host);
+        host->layout()->addWidget(page);
+        page->Init();
+        page->show();
+    }
+    if (tag == tabCustomFraming)
         m_pgcWorkArea->setCurrentWidget(sheet(tabCustomFraming));
     else
-        m_pgcWorkArea->setCurrentIndex(action(index)->data().toInt());
-    SetCurrentAction(action(index));
-}
-
-void TfrmMain::actWelcomeExecute()
-{
-    m_pgcWorkArea->setCurrentIndex(tabWelcome);
-    SetCurrentAction(action(tabWelcome));
-}
-
-void TfrmMain::actCustomFramingExecute()
-{
-    showPage(tabCustomFraming, QStringLiteral("TFmeCustomFraming"));
-}
-void TfrmMain::actTabsExecute()
-{
-    showPage(tabTabs, QStringLiteral("TFmeTabs"));
-}
-void TfrmMain::actEditsExecute()
-{
-    showPage(tabEdits, QStringLiteral("TFmeEdits"));
-}
-void TfrmMain::actComboBoxesExecute()
-{
-    showPage(tabComboBoxes, QStringLiteral("TFmeComboBoxes"));
-}
-void TfrmMain::actListBoxesExecute()
-{
-    showPage(tabListBoxes, QStringLiteral("TFmeListBoxes"));
-}
-void TfrmMain::actCommonControlsExecute()
-{
-    showPage(tabCommonControls, QStringLiteral("TFmeCommonControls"));
-}
-void TfrmMain::actButtonsExecute()
-{
-    showPage(tabButtons, QStringLiteral("TFmeButtons"));
-}
-void TfrmMain::actDisplayExecute()
-{
-    showPage(tabDisplay, QStringLiteral("TFmeDisplay"));
-}
-void TfrmMain::actDatabaseExecute()
-{
-    showPage(tabDatabase, QStringLiteral("TFmeReservations"));
-}
-void TfrmMain::actShellExecute()
-{
-    showPage(tabShell, QStringLiteral("TFmeShell"));
-}
-void TfrmMain::actLauncherExecute()
-{
-    showPage(tabLauncher, QStringLiteral("TFmeLauncher"));
-}
-void TfrmMain::actSendMessagesExecute()
-{
-    showPage(tabSendMessages, QStringLiteral("TFmeSendMessages"));
-}
-
-void TfrmMain::actWidgetsExecute()
-{
-    ShowWidgetForm();
-    m_pgcWorkArea->setCurrentIndex(action(tabWidgets)->data().toInt());
-    SetCurrentAction(action(tabWidgets));
+        m_pgcWorkArea->setCurrentIndex(action(tag)->data().toInt());
+    return true;
 }
 
 void TfrmMain::lblWidgetFormToFrontClick()

@@ -77,21 +77,13 @@ public:
     void ShowWidgetForm();
     void WidgetFormClosed() override;
 
+    // The class the page registry is asked for on the sheet of this Tag; empty for the
+    // Welcome and Widgets sheets, whose content is the main window's own.
+    static QString pageClass(int tag);
+
 public Q_SLOTS:
-    void actWelcomeExecute();
-    void actCustomFramingExecute();
-    void actTabsExecute();
-    void actEditsExecute();
-    void actComboBoxesExecute();
-    void actListBoxesExecute();
-    void actCommonControlsExecute();
-    void actButtonsExecute();
-    void actDisplayExecute();
-    void actDatabaseExecute();
-    void actWidgetsExecute();
-    void actShellExecute();
-    void actLauncherExecute();
-    void actSendMessagesExecute();
+    // Every page action and page button: shows the action's sheet and moves the check mark.
+    void executePageAction(int tag);
     void lblWidgetFormToFrontClick();
     void mnuMainToolbarClick();
     void mnuStatusBarClick();
@@ -110,7 +102,7 @@ private:
     void createWidgetsSheet(QWidget* sheet);
     void createMenus();
     QToolButton* createToolButton(const QString& name, const QString& caption, int image, int width);
-    void showPage(int index, const QString& pageClass);
+    bool showPage(int tag);
     void FormCreate();
     void FormClose();
     std::unique_ptr<QSettings> openStore() const;

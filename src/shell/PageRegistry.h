@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ public:
         m_pages.insert(pageClass, std::move(factory));
     }
     bool hasPage(const QString& pageClass) const { return m_pages.contains(pageClass); }
+    QStringList pageClasses() const { return m_pages.keys(); }
     // A new page of that class; nullptr when no factory is registered. A failing
     // constructor's exception passes through.
     std::unique_ptr<widgets::TFrame> createPage(const QString& pageClass) const

@@ -10,6 +10,7 @@
 #include "widgets/core/TApplication.h"
 #include "widgets/status/TRzClockStatus.h"
 
+#include "TestMain.h"
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCalendarWidget>
@@ -22,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -395,11 +397,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestLook test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestLook)
 
 #include "test_Look.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/Startup.h"
 
 #include <QDir>
@@ -137,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+VELORIN_TEST_MAIN_CORE(TestStartup)
 #include "test_Startup.moc"

@@ -11,6 +11,7 @@
 #include "widgets/data/TDBNavigator.h"
 #include "widgets/data/TRzDBDateTimeEdit.h"
 
+#include "TestMain.h"
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -417,10 +419,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    TestExaminationEntry test;
-    return QTest::qExec(&test, argc, argv);
+    return velorin::testing::runWidgetTests(argc, argv, &velorin::testing::makeTest<TestExaminationEntry>);
 }
 
 #include "test_ExaminationEntry.moc"

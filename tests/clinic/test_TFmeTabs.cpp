@@ -1,4 +1,5 @@
 #include "ClinicFixture.h"
+#include "TestMain.h"
 #include "clinic/TabsFrame.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
@@ -58,12 +59,6 @@ class TestTFmeTabs : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_errors.clear();
-        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
-    }
-
     void opensOnTheFirstPatientWithTheDesignedLayout()
     {
         ClinicFixture clinic;
@@ -141,7 +136,6 @@ private Q_SLOTS:
         QTest::mouseClick(child<QScrollArea>(page, "ScrollBox")->viewport(), Qt::LeftButton, {},
                           QPoint(300, 300));
         QCOMPARE(led->caption(), QStringLiteral("Yılmaz  Ayşe"));
-        QVERIFY(m_errors.isEmpty());
     }
 
     void linkWithoutExaminationOpensBareWww()
@@ -169,7 +163,6 @@ private Q_SLOTS:
         QCOMPARE(link->URL(), QStringLiteral("www.Şahin"));
         QCOMPARE(opener->opened.size(), 1);
         TApplication::instance()->setService<widgets::LinkOpener>(nullptr);
-        QVERIFY(m_errors.isEmpty());
     }
 
     void creationFailsWithoutAliasTableOrIndexAndTheNextTryWorks_data()
@@ -232,14 +225,8 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList m_errors;
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTFmeTabs test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTFmeTabs)
 
 #include "test_TFmeTabs.moc"

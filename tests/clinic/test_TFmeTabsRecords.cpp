@@ -1,7 +1,8 @@
 #include "ClinicFixture.h"
+#include "ExpectedErrors.h"
+#include "TestMain.h"
 #include "clinic/TabsFrame.h"
 #include "db/Table.h"
-#include "widgets/core/TApplication.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
 #include "widgets/data/TDBNavigator.h"
@@ -14,7 +15,7 @@
 
 using namespace velorin;
 using velorin::clinic::TFmeTabs;
-using velorin::widgets::TApplication;
+using velorin::testing::ExpectedErrors;
 using Nav = velorin::widgets::TDBNavigator;
 
 namespace {
@@ -41,12 +42,6 @@ class TestTFmeTabsRecords : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        m_errors.clear();
-        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
-    }
-
     void button1TwiceStoresTheFirstStartedRecord()
     {
         ClinicFixture clinic;
@@ -60,7 +55,6 @@ private Q_SLOTS:
             QCOMPARE(field(page.examinations(), "ADI"), QStringLiteral("Ayşe"));
             QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB")), 2);
             click(page, "Button1");
-            QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
             QCOMPARE(page.examinations()->state(), db::DataSetState::Insert);
             QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB")), 3);
             QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB"),
@@ -87,7 +81,6 @@ private Q_SLOTS:
         finder->setFocus();
         QTest::keyClick(finder, Qt::Key_End);
         QCOMPARE(finder->editValue(), QStringLiteral("102"));
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
         QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB"), QStringLiteral("PNO = 101 AND TARIH IS NULL")),
                  1);
         QCOMPARE(page.examinations()->state(), db::DataSetState::Insert);
@@ -121,7 +114,6 @@ private Q_SLOTS:
         QVERIFY(field(page.examinations(), "TARIH").isEmpty());
         // Clicking the save button takes the focus from the date box, which writes the date first.
         click(page, "RzBitBtn1");
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
         QCOMPARE(page.examinations()->state(), db::DataSetState::Browse);
         QVERIFY(date->isReadOnly());
         QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB"),
@@ -135,8 +127,9 @@ private Q_SLOTS:
         QVERIFY2(listed.filter(QStringLiteral("11")).size() == 1, qPrintable(listed.join(QLatin1Char('|'))));
 
         // Saving with nothing pending and a date in the current record is the engine's refusal.
+        ExpectedErrors errors;
         click(page, "RzBitBtn1");
-        QCOMPARE(m_errors, QStringList(QStringLiteral("Dataset not in edit or insert mode")));
+        QCOMPARE(errors.take(), QStringList(QStringLiteral("Dataset not in edit or insert mode")));
         QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB")), 3);
     }
 
@@ -148,7 +141,6 @@ private Q_SLOTS:
         page.show();
         page.patients()->next();
         click(page, "RzBitBtn2");
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
         QCOMPARE(page.examinations()->recordCount(), 0);
         QCOMPARE(page.examinations()->state(), db::DataSetState::Browse);
         QCOMPARE(clinic.count(QStringLiteral("YAPGEREK.DB")), 2);
@@ -182,14 +174,8 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList m_errors;
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTFmeTabsRecords test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTFmeTabsRecords)
 
 #include "test_TFmeTabsRecords.moc"

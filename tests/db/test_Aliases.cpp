@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "db/Aliases.h"
 #include "runtime/EDatabaseError.h"
 
@@ -288,5 +289,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAliases)
+VELORIN_TEST_MAIN_CORE(TestAliases)
 #include "test_Aliases.moc"

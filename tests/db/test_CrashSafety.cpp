@@ -1,4 +1,5 @@
 #include "ClinicFixture.h"
+#include "TestMain.h"
 #include "db/Table.h"
 
 #include <QProcess>
@@ -20,20 +21,23 @@ private Q_SLOTS:
         QRandomGenerator random(20261211);
         QSet<QString> confirmed;
         int kills = 0;
-        QElapsedTimer total;
-        total.start();
-        while (kills < 40 && total.elapsed() < 15000) {
+        while (kills < 40) {
             QProcess writer;
             writer.start(QStringLiteral(DB_WRITER_HELPER), {QStringLiteral("post"), fx.path()});
             QVERIFY(writer.waitForStarted(5000));
-            // Wait for the first post so that the kill lands inside the loop, then a random while.
-            QVERIFY(writer.waitForReadyRead(10000));
-            QTest::qWait(int(random.bounded(5, 120)));
+            // Kill after a random number of returned posts, so the kill lands inside the loop at
+            // a random point of a post, whatever the machine's speed.
+            const qsizetype posts = random.bounded(1, 6);
+            QByteArray output;
+            while (output.count('\n') < posts) {
+                QVERIFY(writer.waitForReadyRead(10000));
+                output += writer.readAllStandardOutput();
+            }
             writer.kill();
             QVERIFY(writer.waitForFinished(5000));
             QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
             ++kills;
-            const QByteArray output = writer.readAllStandardOutput();
+            output += writer.readAllStandardOutput();
             // Only whole lines: a key is printed after its post returned.
             const QList<QByteArray> lines = output.left(output.lastIndexOf('\n') + 1).split('\n');
             for (const QByteArray& line : lines) {
@@ -58,11 +62,10 @@ private Q_SLOTS:
             for (const QString& key : std::as_const(confirmed))
                 QVERIFY2(present.contains(key), qPrintable(QStringLiteral("record %1 was lost").arg(key)));
         }
-        QVERIFY(kills >= 10);
         QVERIFY(confirmed.size() > kills);
         qInfo("%d kills, %lld confirmed posts", kills, qlonglong(confirmed.size()));
     }
 };
 
-QTEST_GUILESS_MAIN(TestCrashSafety)
+VELORIN_TEST_MAIN_CORE(TestCrashSafety)
 #include "test_CrashSafety.moc"

@@ -1,4 +1,5 @@
 #include "SqlFixture.h"
+#include "TestMain.h"
 #include "db/DataLink.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
@@ -522,5 +523,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTable)
+VELORIN_TEST_MAIN_CORE(TestTable)
 #include "test_Table.moc"

@@ -6,11 +6,13 @@
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
 
+#include "TestMain.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <functional>
 #include <sys/resource.h>
@@ -407,5 +409,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableFailures)
+VELORIN_TEST_MAIN_CORE(TestTableFailures)
 #include "test_TableFailures.moc"

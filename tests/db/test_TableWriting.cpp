@@ -1,4 +1,5 @@
 #include "ClinicFixture.h"
+#include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EConvertError.h"
@@ -478,5 +479,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableWriting)
+VELORIN_TEST_MAIN_CORE(TestTableWriting)
 #include "test_TableWriting.moc"

@@ -1,10 +1,11 @@
+#include "ExpectedErrors.h"
 #include "TableFolder.h"
+#include "TestMain.h"
 #include "db/Table.h"
 #include "dictionary/ComboBoxesFrame.h"
 #include "dictionary/CustomFramingFrame.h"
 #include "dictionary/EditsFrame.h"
 #include "runtime/EDatabaseError.h"
-#include "widgets/core/TApplication.h"
 #include "widgets/data/TDBEdit.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
@@ -26,7 +27,7 @@ using dictionary::TFmeComboBoxes;
 using dictionary::TFmeCustomFraming;
 using dictionary::TFmeEdits;
 using dictionary::TLookupFrame;
-using widgets::TApplication;
+using velorin::testing::ExpectedErrors;
 using widgets::TDBNavigator;
 
 namespace {
@@ -75,8 +76,6 @@ class TestLookupPages : public QObject
 private Q_SLOTS:
     void init()
     {
-        messages.clear();
-        TApplication::instance()->setErrorHandler([this](const QString& m) { messages << m; });
         folder = std::make_unique<TableFolder>();
         qputenv("VELORIN_ALIASES", folder->aliasesIni().toUtf8());
     }
@@ -108,7 +107,6 @@ private Q_SLOTS:
         for (auto b :
              {TDBNavigator::nbFirst, TDBNavigator::nbPrior, TDBNavigator::nbNext, TDBNavigator::nbLast})
             QVERIFY(!page.DBNavigator1->button(b)->isEnabled());
-        QVERIFY(messages.isEmpty());
     }
 
     void hostedGeometry()
@@ -274,8 +272,9 @@ private Q_SLOTS:
         QCOMPARE(column(edits), QStringList{QString()});
         // Entering the page finds no field for the preset: the box's error is reported.
         Host host(&edits);
+        ExpectedErrors errors;
         edits.yulFindEdit1->setFocus();
-        QCOMPARE(messages, QStringList{"yulFindEdit1: Field 'english' not found"});
+        QCOMPARE(errors.take(), QStringList{"yulFindEdit1: Field 'english' not found"});
     }
 
     void blackMemosNeverShowText()
@@ -341,14 +340,8 @@ private:
     }
 
     std::unique_ptr<TableFolder> folder;
-    QStringList messages;
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestLookupPages test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestLookupPages)
 
 #include "test_LookupPages.moc"

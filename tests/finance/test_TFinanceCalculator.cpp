@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "finance/TFinanceCalculator.h"
 #include "runtime/ERangeError.h"
 
@@ -87,6 +88,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestTFinanceCalculator)
+VELORIN_TEST_MAIN_CORE(TestTFinanceCalculator)
 
 #include "test_TFinanceCalculator.moc"

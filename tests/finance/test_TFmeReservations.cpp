@@ -1,5 +1,6 @@
+#include "ExpectedErrors.h"
+#include "TestMain.h"
 #include "finance/ReservationFrame.h"
-#include "widgets/core/TApplication.h"
 #include "widgets/core/THeaderPanel.h"
 
 #include <QLabel>
@@ -10,7 +11,7 @@
 #include <memory>
 
 using velorin::finance::TFmeReservations;
-using velorin::widgets::TApplication;
+using velorin::testing::ExpectedErrors;
 
 namespace {
 
@@ -28,11 +29,6 @@ class TestTFmeReservations : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
-    }
-    void init() { m_errors.clear(); }
     void cleanup() { m_page.reset(); }
 
     void instalment_data()
@@ -98,11 +94,12 @@ private Q_SLOTS:
         QFETCH(QStringList, results);
         QFETCH(QString, error);
         makePage(QLocale(locale));
+        ExpectedErrors errors;
         fill(instalmentResults, QStringList(instalmentResults.size(), keep));
         fill(instalmentInputs, inputs);
         QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
         QCOMPARE(texts(instalmentResults), results);
-        QCOMPARE(m_errors, error.isEmpty() ? QStringList() : QStringList(error));
+        QCOMPARE(errors.take(), error.isEmpty() ? QStringList() : QStringList(error));
     }
 
     void interest_data()
@@ -135,11 +132,12 @@ private Q_SLOTS:
         QFETCH(QStringList, results);
         QFETCH(QString, error);
         makePage(QLocale(locale));
+        ExpectedErrors errors;
         fill(interestResults, QStringList(interestResults.size(), keep));
         fill(interestInputs, inputs);
         QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
         QCOMPARE(texts(interestResults), results);
-        QCOMPARE(m_errors, error.isEmpty() ? QStringList() : QStringList(error));
+        QCOMPARE(errors.take(), error.isEmpty() ? QStringList() : QStringList(error));
     }
 
     void accelerators()
@@ -148,11 +146,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
 
         // A fresh page: the empty amount is reported and nothing is written.
-        QTest::keyClick(box("Edit2"), Qt::Key_H, Qt::AltModifier);
-        QTRY_COMPARE(m_errors, QStringList("'' is not a valid floating point value"));
+        {
+            ExpectedErrors errors;
+            QTest::keyClick(box("Edit2"), Qt::Key_H, Qt::AltModifier);
+            QTRY_VERIFY(!errors.pending().isEmpty());
+            QCOMPARE(errors.take(), QStringList("'' is not a valid floating point value"));
+        }
         QCOMPARE(texts(instalmentResults), QStringList(instalmentResults.size(), QString()));
 
-        m_errors.clear();
         fill(instalmentInputs, {"1200", "10", "200", "1", "18"});
         QTest::keyClick(box("Edit5"), Qt::Key_H, Qt::AltModifier);
         QTRY_COMPARE(texts(instalmentResults),
@@ -161,7 +162,6 @@ private Q_SLOTS:
         fill(interestInputs, {"1000", "12", "5"});
         QTest::keyClick(box("Edit17"), Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(texts(interestResults), QStringList({"50", "1,050"}));
-        QCOMPARE(m_errors, QStringList());
     }
 
     void systemLocaleByDefault()
@@ -328,16 +328,13 @@ private:
     }
 
     std::unique_ptr<TFmeReservations> m_page;
-    QStringList m_errors;
 };
 
 int main(int argc, char** argv)
 {
     // The page's default regional settings are the user's; make them German here.
     qputenv("LC_ALL", "de_DE.UTF-8");
-    TApplication app(argc, argv);
-    TestTFmeReservations test;
-    return QTest::qExec(&test, argc, argv);
+    return velorin::testing::runWidgetTests(argc, argv, &velorin::testing::makeTest<TestTFmeReservations>);
 }
 
 #include "test_TFmeReservations.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "runtime/AnsiUpperCase.h"
 
 #include <QTest>
@@ -96,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestAnsiUpperCase)
+VELORIN_TEST_MAIN_CORE(TestAnsiUpperCase)
 #include "test_AnsiUpperCase.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "runtime/FormatDateTime.h"
 
 #include <QTest>
@@ -41,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormatDateTime)
+VELORIN_TEST_MAIN_CORE(TestFormatDateTime)
 #include "test_FormatDateTime.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "runtime/FormatFloat.h"
 
 #include <QTest>
@@ -123,6 +124,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestFormatFloat)
+VELORIN_TEST_MAIN_CORE(TestFormatFloat)
 
 #include "test_FormatFloat.moc"

@@ -1,5 +1,7 @@
 #include "runtime/StrToDate.h"
 
+#include "TestMain.h"
+
 #include <QTest>
 
 using velorin::shortDatePicture;
@@ -60,6 +62,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStrToDate)
+VELORIN_TEST_MAIN_CORE(TestStrToDate)
 
 #include "test_StrToDate.moc"

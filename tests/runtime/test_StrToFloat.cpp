@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "runtime/EConvertError.h"
 #include "runtime/StrToFloat.h"
 
@@ -110,6 +111,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStrToFloat)
+VELORIN_TEST_MAIN_CORE(TestStrToFloat)
 
 #include "test_StrToFloat.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "runtime/EConvertError.h"
 #include "runtime/StrToInt.h"
 
@@ -64,6 +65,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStrToInt)
+VELORIN_TEST_MAIN_CORE(TestStrToInt)
 
 #include "test_StrToInt.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "samples/ButtonsFrame.h"
 #include "samples/CommonControlsFrame.h"
 #include "samples/DisplayFrame.h"
@@ -142,14 +143,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestInformationPages test;
-    const int rc = QTest::qExec(&test, argc, argv);
-    return rc ? rc : int(!errors.isEmpty());
-}
+VELORIN_TEST_MAIN(TestInformationPages)
 
 #include "test_InformationPages.moc"

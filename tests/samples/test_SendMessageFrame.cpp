@@ -1,3 +1,5 @@
+#include "ExpectedErrors.h"
+#include "TestMain.h"
 #include "runtime/EMapiError.h"
 #include "samples/SendMessageFrame.h"
 #include "widgets/controls/TRzEditListBox.h"
@@ -12,6 +14,7 @@
 #include <QToolButton>
 
 using namespace velorin;
+using velorin::testing::ExpectedErrors;
 using widgets::MailMessage;
 using widgets::TApplication;
 
@@ -31,7 +34,6 @@ public:
 class TestSendMessageFrame : public QObject
 {
     Q_OBJECT
-    QStringList m_errors;
     std::shared_ptr<FakeMail> m_mail;
     QTemporaryDir m_dir;
     std::unique_ptr<samples::TFmeSendMessages> m_page;
@@ -67,16 +69,9 @@ class TestSendMessageFrame : public QObject
     }
     QStringList attachments() const { return child<widgets::TRzEditListBox>("LstFiles")->lines(); }
 
-public:
-    TestSendMessageFrame()
-    {
-        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
-    }
-
 private Q_SLOTS:
     void init()
     {
-        m_errors.clear();
         m_mail = std::make_shared<FakeMail>();
         TApplication::instance()->setService<widgets::MailService>(m_mail);
         m_page = std::make_unique<samples::TFmeSendMessages>();
@@ -118,7 +113,6 @@ private Q_SLOTS:
                 [&] { cleared << "LstFiles"; });
 
         QTest::mouseClick(child<QToolButton>("BtnSend"), Qt::LeftButton);
-        QVERIFY(m_errors.isEmpty());
         QCOMPARE(m_mail->sent.size(), 1);
         const MailMessage& m = m_mail->sent.first();
         QCOMPARE(m.toRecipients, (QStringList{"ana@example.com", "bob@example.com"}));
@@ -138,15 +132,15 @@ private Q_SLOTS:
         QCOMPARE(m_mail->sent.size(), 1);
         QVERIFY(m_mail->sent.first().toRecipients.isEmpty());
         QVERIFY(m_mail->sent.first().text.isEmpty());
-        QVERIFY(m_errors.isEmpty());
     }
 
     void failedSendKeepsEverything()
     {
         fill();
         m_mail->failWith = QStringLiteral("User Abort");
+        ExpectedErrors errors;
         QTest::mouseClick(child<QToolButton>("BtnSend"), Qt::LeftButton);
-        QCOMPARE(m_errors, QStringList(QStringLiteral("User Abort")));
+        QCOMPARE(errors.take(), QStringList(QStringLiteral("User Abort")));
         QCOMPARE(child<QPlainTextEdit>("EdtTO")->toPlainText(),
                  QStringLiteral("ana@example.com\nbob@example.com"));
         QCOMPARE(child<QPlainTextEdit>("EdtCC")->toPlainText(), QStringLiteral("cc@example.com"));
@@ -190,11 +184,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestSendMessageFrame test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestSendMessageFrame)
 
 #include "test_SendMessageFrame.moc"

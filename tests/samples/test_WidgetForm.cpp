@@ -1,15 +1,14 @@
+#include "TestMain.h"
 #include "samples/WidgetForm.h"
 #include "widgets/controls/TRzCalendar.h"
 #include "widgets/controls/TRzColorPicker.h"
 #include "widgets/controls/TRzTimePicker.h"
-#include "widgets/core/TApplication.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 using velorin::samples::TFrmWidgets;
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzCalendar;
 
 // Stands in for the main window: keeps the one window as a guarded pointer, as it will.
@@ -168,14 +167,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestWidgetForm test;
-    const int rc = QTest::qExec(&test, argc, argv);
-    return rc ? rc : int(!errors.isEmpty());
-}
+VELORIN_TEST_MAIN(TestWidgetForm)
 
 #include "test_WidgetForm.moc"

@@ -1,7 +1,8 @@
+#include "ExpectedErrors.h"
+#include "TestMain.h"
 #include "runtime/EDatabaseError.h"
 #include "shell/MainForm.h"
 #include "widgets/controls/TRzToolbar.h"
-#include "widgets/core/TApplication.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,7 +18,7 @@
 
 using velorin::shell::PageRegistry;
 using velorin::shell::TfrmMain;
-using velorin::widgets::TApplication;
+using velorin::testing::ExpectedErrors;
 using velorin::widgets::TFrame;
 
 namespace {
@@ -27,15 +28,13 @@ struct Fixture
     QTemporaryDir dir;
     PageRegistry registry;
     QHash<QString, int> created;
-    QStringList errors;
 
     Fixture()
     {
-        TApplication::instance()->setErrorHandler([this](const QString& m) { errors << m; });
-        for (const char* name : {"TFmeCustomFraming", "TFmeTabs", "TFmeEdits", "TFmeComboBoxes",
-                                 "TFmeListBoxes", "TFmeCommonControls", "TFmeButtons", "TFmeDisplay",
-                                 "TFmeReservations", "TFmeShell", "TFmeLauncher", "TFmeSendMessages"}) {
-            const QString cls = QLatin1String(name);
+        for (int tag = 0; tag < TfrmMain::SheetCount; ++tag) {
+            const QString cls = TfrmMain::pageClass(tag);
+            if (cls.isEmpty())
+                continue;
             registry.addPage(cls, [this, cls] {
                 ++created[cls];
                 auto page = std::make_unique<TFrame>();
@@ -193,13 +192,31 @@ private Q_SLOTS:
         w.show();
         auto* tabs = menuAction(w, QStringLiteral("actTabs"));
         // Reported where the action calls the handler: nothing unwinds through Qt's frames.
-        tabs->trigger();
-        QCOMPARE(f.errors, QStringList{QStringLiteral("Alias 'dorhasta' is not defined")});
+        {
+            ExpectedErrors errors;
+            tabs->trigger();
+            QCOMPARE(errors.take(), QStringList{QStringLiteral("Alias 'dorhasta' is not defined")});
+        }
         QVERIFY(!w.page(TfrmMain::tabTabs));
         QVERIFY(w.action(TfrmMain::tabWelcome)->isChecked());
         tabs->trigger();
         QVERIFY(w.page(TfrmMain::tabTabs));
         QCOMPARE(attempts, 2);
+    }
+
+    void missingRegistrationIsReportedAndSheetStays()
+    {
+        Fixture f;
+        PageRegistry partial;
+        TfrmMain w(partial, f.settings());
+        w.show();
+        ExpectedErrors errors;
+        w.action(TfrmMain::tabDisplay)->trigger();
+        QCOMPARE(errors.take(),
+                 QStringList(QStringLiteral("No page class TFmeDisplay is registered for Display")));
+        QCOMPARE(w.pgcWorkArea()->currentIndex(), int(TfrmMain::tabWelcome));
+        QVERIFY(w.action(TfrmMain::tabWelcome)->isChecked());
+        QCOMPARE(checkedCount(w), 1);
     }
 
     void viewTogglesHideAndShowAgain()
@@ -259,7 +276,6 @@ private Q_SLOTS:
         TfrmMain again(f.registry, f.settings());
         again.show();
         QCOMPARE(again.pos(), QPoint(40, 30));
-        QVERIFY(f.errors.isEmpty());
     }
 
     void storedToolbarLayoutIsRestored()
@@ -318,26 +334,36 @@ private Q_SLOTS:
     void badSettingsFilesGiveDefaults_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("malformed") << QByteArray("[tbrMain\nCount=abc\n\x01\x02[[[\nControl0=\n=x\n");
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x00garbage", 12);
+        QTest::addColumn<bool>("reported"); // the unreadable file is set aside and the user told
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("malformed") << QByteArray("[tbrMain\nCount=abc\n\x01\x02[[[\nControl0=\n=x\n") << true;
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x00garbage", 12) << false;
         QTest::newRow("wrong types") << QByteArray(
-            "[frmMainFormState]\nLeft=left\nTop=\n[tbrMain]\nCount=12\n");
+                                            "[frmMainFormState]\nLeft=left\nTop=\n[tbrMain]\nCount=12\n")
+                                     << false;
     }
     void badSettingsFilesGiveDefaults()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, reported);
         Fixture f;
         QFile file(f.settings());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        TfrmMain w(f.registry, f.settings());
-        w.show();
-        QCOMPARE(w.tbrMain()->controls().front()->objectName(), QStringLiteral("RzSpacer2"));
-        for (QWidget* c : w.tbrMain()->controls())
-            QVERIFY(!c->isHidden());
-        QCOMPARE(w.pos(), QPoint(342, 158));
+        ExpectedErrors errors;
+        {
+            TfrmMain w(f.registry, f.settings());
+            w.show();
+            QCOMPARE(w.tbrMain()->controls().front()->objectName(), QStringLiteral("RzSpacer2"));
+            for (QWidget* c : w.tbrMain()->controls())
+                QVERIFY(!c->isHidden());
+            QCOMPARE(w.pos(), QPoint(342, 158));
+        }
+        const QStringList messages = errors.take();
+        QCOMPARE(messages.size(), reported ? 1 : 0);
+        if (reported)
+            QVERIFY(messages.first().contains(QStringLiteral("is not in a readable format")));
     }
 
     void unwritableStoreIsReportedAndWindowStillCloses()
@@ -348,10 +374,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(path));
         TfrmMain w(f.registry, path);
         w.show();
+        ExpectedErrors errors;
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
-        QCOMPARE(f.errors.size(), 2);
-        QVERIFY(f.errors.first().contains(path));
+        const QStringList reported = errors.take();
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(reported.first().contains(path));
     }
 
     void widgetsWindowIsOneInstance()
@@ -389,11 +417,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestMainForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestMainForm)
 
 #include "test_MainForm.moc"

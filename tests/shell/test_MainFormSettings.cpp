@@ -3,10 +3,12 @@
 #include "shell/MainForm.h"
 #include "widgets/core/TApplication.h"
 
+#include "TestMain.h"
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 using velorin::shell::PageRegistry;
@@ -134,11 +136,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestMainFormSettings test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestMainFormSettings)
 
 #include "test_MainFormSettings.moc"

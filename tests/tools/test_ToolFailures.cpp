@@ -3,10 +3,12 @@
 // non-zero exit and leaves no table file behind.
 #include "DictzipFile.h"
 
+#include "TestMain.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -269,5 +271,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolFailures)
+VELORIN_TEST_MAIN_CORE(TestToolFailures)
 #include "test_ToolFailures.moc"

@@ -1,5 +1,6 @@
 #include "ClinicGenerator.h"
 #include "DictzipFile.h"
+#include "TestMain.h"
 #include "VelorinDbTool.h"
 #include "db/Table.h"
 
@@ -227,5 +228,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVelorinDbTool)
+VELORIN_TEST_MAIN_CORE(TestVelorinDbTool)
 #include "test_VelorinDbTool.moc"

@@ -2,9 +2,11 @@
 #include "widgets/core/GuardedHandler.h"
 #include "widgets/core/TApplication.h"
 
+#include "TestMain.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+
 #include <QTest>
 #include <QTimer>
 #include <new>
@@ -114,10 +116,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestGuardedHandler test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestGuardedHandler)
 #include "test_GuardedHandler.moc"

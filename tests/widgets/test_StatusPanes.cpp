@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/platform/Clock.h"
 #include "widgets/platform/LockKeyReader.h"
@@ -42,12 +43,12 @@ private Q_SLOTS:
         QVERIFY(caps.text().isEmpty() && num.text().isEmpty() && scroll.text().isEmpty());
 
         keys->keys = {true, false, true};
-        QTRY_COMPARE_WITH_TIMEOUT(caps.text(), QStringLiteral("CAPS"), 600);
+        QTRY_COMPARE(caps.text(), QStringLiteral("CAPS"));
         QCOMPARE(num.text(), QString());
         QCOMPARE(scroll.text(), QStringLiteral("SCR"));
 
         keys->keys = {false, true, false};
-        QTRY_COMPARE_WITH_TIMEOUT(num.text(), QStringLiteral("NUM"), 600);
+        QTRY_COMPARE(num.text(), QStringLiteral("NUM"));
         QCOMPARE(caps.text(), QString());
         QCOMPARE(scroll.text(), QString());
         TApplication::instance()->setService<LockKeyReader>(nullptr);
@@ -67,8 +68,8 @@ private Q_SLOTS:
         QCOMPARE(date.text(), QStringLiteral("31/12/2026"));
         QCOMPARE(time.text(), QStringLiteral("23:59:59"));
         clock->value = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0, 300));
-        QTRY_COMPARE_WITH_TIMEOUT(date.text(), QStringLiteral("01/01/2027"), 600);
-        QTRY_COMPARE_WITH_TIMEOUT(time.text(), QStringLiteral("0:00:00"), 600);
+        QTRY_COMPARE(date.text(), QStringLiteral("01/01/2027"));
+        QTRY_COMPARE(time.text(), QStringLiteral("0:00:00"));
         TApplication::instance()->setService<Clock>(nullptr);
     }
 
@@ -91,11 +92,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestStatusPanes test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestStatusPanes)
 
 #include "test_StatusPanes.moc"

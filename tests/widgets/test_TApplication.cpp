@@ -1,12 +1,13 @@
+#include "ExpectedErrors.h"
+#include "TestMain.h"
 #include "runtime/EDatabaseError.h"
-#include "widgets/core/TApplication.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
-using velorin::widgets::TApplication;
+using velorin::testing::ExpectedErrors;
 
 class TestTApplication : public QObject
 {
@@ -14,8 +15,7 @@ class TestTApplication : public QObject
 private Q_SLOTS:
     void exceptionInClickReachesHandlerAndLoopGoesOn()
     {
-        QStringList messages;
-        TApplication::instance()->setErrorHandler([&](const QString& m) { messages << m; });
+        ExpectedErrors errors;
         QPushButton button(QStringLiteral("x"));
         int clicks = 0;
         connect(&button, &QPushButton::clicked, [&] {
@@ -26,23 +26,19 @@ private Q_SLOTS:
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 2);
-        QCOMPARE(messages, QStringList({QStringLiteral("Table is busy"), QStringLiteral("Table is busy")}));
+        QCOMPARE(errors.take(),
+                 QStringList({QStringLiteral("Table is busy"), QStringLiteral("Table is busy")}));
     }
 
     void exceptionInTimerIsReported()
     {
-        QStringList messages;
-        TApplication::instance()->setErrorHandler([&](const QString& m) { messages << m; });
+        ExpectedErrors errors;
         QTimer::singleShot(0, [] { throw std::runtime_error("disk full"); });
-        QTRY_COMPARE(messages, QStringList(QStringLiteral("disk full")));
+        QTRY_VERIFY(!errors.pending().isEmpty());
+        QCOMPARE(errors.take(), QStringList(QStringLiteral("disk full")));
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTApplication)
 
 #include "test_TApplication.moc"

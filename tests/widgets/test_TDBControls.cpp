@@ -1,9 +1,9 @@
 #include "TableFolder.h"
+#include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EConvertError.h"
 #include "runtime/EDatabaseError.h"
-#include "widgets/core/TApplication.h"
 #include "widgets/data/TDBEdit.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
@@ -18,7 +18,6 @@
 
 using velorin::db::DataSource;
 using velorin::db::Table;
-using velorin::widgets::TApplication;
 using velorin::widgets::TDBEdit;
 using velorin::widgets::TDBGrid;
 using velorin::widgets::TDBMemo;
@@ -77,12 +76,6 @@ class TestTDBControls : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        TApplication::instance()->setErrorHandler([this](const QString& m) { messages << m; });
-        messages.clear();
-    }
-
     void closedTableShowsNothing()
     {
         Bound b;
@@ -397,14 +390,8 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList messages;
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTDBControls test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTDBControls)
 
 #include "test_TDBControls.moc"

@@ -1,4 +1,6 @@
+#include "ManualClock.h"
 #include "TableFolder.h"
+#include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EConvertError.h"
@@ -7,13 +9,15 @@
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBGridModel.h"
 #include "widgets/data/TJvDBFindEdit.h"
+#include "widgets/platform/Clock.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <memory>
 
 using velorin::db::DataSource;
 using velorin::db::Table;
+using velorin::testing::ManualClock;
+using velorin::widgets::Clock;
 using velorin::widgets::TApplication;
 using velorin::widgets::TDBGrid;
 using velorin::widgets::TJvDBFindEdit;
@@ -99,16 +103,18 @@ struct Lookup
     }
 };
 
+// The application's clock replaced by one the test steps, for one test function.
+struct SteppedTime
+{
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    SteppedTime() { TApplication::instance()->setService<Clock>(clock); }
+    ~SteppedTime() { TApplication::instance()->setService<Clock>(nullptr); }
+};
+
 class TestTJvDBFindEdit : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        messages.clear();
-        TApplication::instance()->setErrorHandler([this](const QString& m) { messages << m; });
-    }
-
     void filtering_data()
     {
         QTest::addColumn<QString>("text");
@@ -138,7 +144,6 @@ private Q_SLOTS:
         l.search(text);
         QCOMPARE(l.shown(), expected);
         QCOMPARE(l.table->currentRow(), expected.isEmpty() ? -1 : 0);
-        QVERIFY(messages.isEmpty());
     }
 
     void eachSearchRetestsTheWholeText()
@@ -183,24 +188,29 @@ private Q_SLOTS:
 
     void timerFiresOnePauseAfterTheLastChange()
     {
+        SteppedTime time;
         Lookup l;
-        QElapsedTimer clock;
-        clock.start();
-        type(l.box, QStringLiteral("cas"));
+        type(l.box, QStringLiteral("ca"));
+        time.clock->advance(300);
+        type(l.box, QStringLiteral("s")); // every change starts the pause again
+        time.clock->advance(399);
         QCOMPARE(l.shown().size(), kWords.size());
-        QTRY_COMPARE_WITH_TIMEOUT(l.shown().size(), 3, 2000);
-        QVERIFY2(clock.elapsed() >= 390, qPrintable(QString::number(clock.elapsed())));
-        clock.restart();
+        time.clock->advance(1);
+        QCOMPARE(l.shown().size(), 3);
         type(l.box, QStringLiteral("c"));
-        QTRY_COMPARE_WITH_TIMEOUT(l.shown().size(), 1, 2000);
-        QVERIFY(clock.elapsed() >= 95);
-        QVERIFY2(clock.elapsed() < 390, qPrintable(QString::number(clock.elapsed())));
+        time.clock->advance(99);
+        QCOMPARE(l.shown().size(), 3);
+        time.clock->advance(1);
+        QCOMPARE(l.shown().size(), 1);
         l.table->moveToRow(0);
-        clock.restart();
         l.box->selectAll();
         QTest::keyClick(l.box, Qt::Key_Delete);
-        QTRY_COMPARE_WITH_TIMEOUT(l.shown().size(), int(kWords.size()), 2000);
-        QVERIFY(clock.elapsed() >= 390);
+        time.clock->advance(399);
+        QCOMPARE(l.shown().size(), 1);
+        time.clock->advance(1);
+        QCOMPARE(l.shown().size(), int(kWords.size()));
+        QVERIFY(!l.box->searchPending());
+        QCOMPARE(time.clock->runningTimers(), 0);
         QCOMPARE(l.table->currentRow(), 0);
         QVERIFY(!l.table->filtered());
         QVERIFY(!l.table->onFilterRecord());
@@ -363,7 +373,6 @@ private Q_SLOTS:
         Lookup l;
         l.box->setLocale(QLocale(locale));
         l.search(text);
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
         QCOMPARE(l.box->text(), text);
         // The rewritten text is what the headwords are tested against.
         const QString expected = searched.isEmpty() ? text : searched;
@@ -480,14 +489,8 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList messages;
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTJvDBFindEdit test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTJvDBFindEdit)
 
 #include "test_TJvDBFindEdit.moc"

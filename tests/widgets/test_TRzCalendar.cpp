@@ -1,9 +1,8 @@
+#include "TestMain.h"
 #include "widgets/controls/TRzCalendar.h"
-#include "widgets/core/TApplication.h"
 
 #include <QTest>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzCalendar;
 
 class TestTRzCalendar : public QObject
@@ -67,13 +66,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestTRzCalendar test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzCalendar)
 
 #include "test_TRzCalendar.moc"

@@ -1,8 +1,8 @@
 #include "SqlFixture.h"
+#include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
-#include "widgets/core/TApplication.h"
 #include "widgets/data/TRzDBDateTimeEdit.h"
 
 #include <QAbstractItemView>
@@ -10,7 +10,6 @@
 #include <QTest>
 
 using namespace velorin;
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzDBDateTimeEdit;
 
 class TestTRzDBDateTimeEdit : public QObject
@@ -142,11 +141,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTRzDBDateTimeEdit test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzDBDateTimeEdit)
 
 #include "test_TRzDBDateTimeEdit.moc"

@@ -1,10 +1,9 @@
+#include "TestMain.h"
 #include "widgets/controls/TRzEditListBox.h"
-#include "widgets/core/TApplication.h"
 
 #include <QLineEdit>
 #include <QTest>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzEditListBox;
 
 class TestTRzEditListBox : public QObject
@@ -70,20 +69,13 @@ private Q_SLOTS:
         const QPoint at = list.visualItemRect(list.item(0)).center();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
         QVERIFY(list.viewport()->findChild<QLineEdit*>() == nullptr);
-        // A second click, not a double click, on the selected line.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        // A second click, not a double click, on the selected line: QTest's events carry
+        // time stamps a double-click interval apart, so no waiting is needed to tell them apart.
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
         QTRY_VERIFY(list.viewport()->findChild<QLineEdit*>() != nullptr);
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestTRzEditListBox test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzEditListBox)
 
 #include "test_TRzEditListBox.moc"

@@ -1,10 +1,9 @@
+#include "TestMain.h"
 #include "widgets/controls/TRzFormShape.h"
-#include "widgets/core/TApplication.h"
 
 #include <QPainter>
 #include <QTest>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzFormShape;
 
 namespace {
@@ -94,13 +93,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestTRzFormShape test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzFormShape)
 
 #include "test_TRzFormShape.moc"

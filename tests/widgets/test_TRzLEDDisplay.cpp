@@ -1,9 +1,8 @@
+#include "TestMain.h"
 #include "widgets/controls/TRzLEDDisplay.h"
-#include "widgets/core/TApplication.h"
 
 #include <QTest>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzLEDDisplay;
 
 class TestTRzLEDDisplay : public QObject
@@ -66,11 +65,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTRzLEDDisplay test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzLEDDisplay)
 
 #include "test_TRzLEDDisplay.moc"

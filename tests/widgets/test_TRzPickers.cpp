@@ -1,11 +1,10 @@
+#include "TestMain.h"
 #include "widgets/controls/TRzColorPicker.h"
 #include "widgets/controls/TRzTimePicker.h"
-#include "widgets/core/TApplication.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TRzColorPicker;
 using velorin::widgets::TRzTimePicker;
 
@@ -76,13 +75,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestTRzPickers test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzPickers)
 
 #include "test_TRzPickers.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "widgets/controls/TRzURLLabel.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/platform/LinkOpener.h"
@@ -129,13 +130,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestTRzURLLabel test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTRzURLLabel)
 
 #include "test_TRzURLLabel.moc"

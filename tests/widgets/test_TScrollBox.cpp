@@ -1,11 +1,11 @@
 #include "widgets/controls/TScrollBox.h"
-#include "widgets/core/TApplication.h"
 
+#include "TestMain.h"
 #include <QLineEdit>
 #include <QScrollBar>
+
 #include <QTest>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TScrollBox;
 
 class TestTScrollBox : public QObject
@@ -56,11 +56,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTScrollBox test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTScrollBox)
 
 #include "test_TScrollBox.moc"

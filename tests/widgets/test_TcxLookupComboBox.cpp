@@ -1,8 +1,8 @@
 #include "SqlFixture.h"
+#include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
-#include "widgets/core/TApplication.h"
 #include "widgets/data/TcxLookupComboBox.h"
 
 #include <QScrollBar>
@@ -12,7 +12,6 @@
 #include <memory>
 
 using namespace velorin;
-using velorin::widgets::TApplication;
 using velorin::widgets::TcxLookupComboBox;
 
 namespace {
@@ -197,11 +196,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestTcxLookupComboBox test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestTcxLookupComboBox)
 
 #include "test_TcxLookupComboBox.moc"

@@ -1,12 +1,12 @@
+#include "TestMain.h"
 #include "widgets/controls/TsuiSideChannel.h"
-#include "widgets/core/TApplication.h"
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
-using velorin::widgets::TApplication;
 using velorin::widgets::TsuiSideChannel;
 
 namespace {
@@ -66,7 +66,9 @@ private Q_SLOTS:
         Sheet s;
         s.pointer = s.insidePanel();
         s.moveOverBar();
-        QTest::qWait(60);
+        // The close timer looks at the pointer on each tick; let it look a few times.
+        QSignalSpy ticks(&s.panel->closeTimer(), &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() >= 3);
         QCOMPARE(s.panel->width(), 188); // pointer still inside
         s.pointer = QPoint(-100, -100);
         QTRY_COMPARE(s.panel->width(), 10);
@@ -82,7 +84,9 @@ private Q_SLOTS:
         QTest::mouseClick(s.panel->pinButton(), Qt::LeftButton);
         QVERIFY(s.panel->isPinned());
         s.pointer = QPoint(-100, -100);
-        QTest::qWait(100);
+        // Pinned, nothing looks at the pointer any more.
+        QVERIFY(!s.panel->closeTimer().isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(s.panel->width(), 188);
         QTest::mouseClick(s.panel->pinButton(), Qt::LeftButton);
         QTRY_COMPARE(s.panel->width(), 10);
@@ -107,11 +111,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestSideChannel test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestSideChannel)
 
 #include "test_TsuiSideChannel.moc"

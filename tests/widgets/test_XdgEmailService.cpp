@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "runtime/EMapiError.h"
 #include "widgets/controls/TRzSendMessage.h"
 #include "widgets/core/TApplication.h"
@@ -59,7 +60,10 @@ private Q_SLOTS:
         f.write("#!/bin/sh\n"
                 ": > \"$XDG_STANDIN_OUT\"\n"
                 "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$XDG_STANDIN_OUT\"; done\n"
-                "[ -n \"$XDG_STANDIN_SLEEP\" ] && sleep \"$XDG_STANDIN_SLEEP\"\n"
+                "if [ -n \"$XDG_STANDIN_HOLD\" ]; then\n"
+                "  while [ ! -e \"$XDG_STANDIN_HOLD\" ]; do sleep 0.05; done\n"
+                "  : > \"$XDG_STANDIN_HOLD.gone\"\n"
+                "fi\n"
                 "exit \"${XDG_STANDIN_EXIT:-0}\"\n");
         f.close();
         QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -72,7 +76,7 @@ private Q_SLOTS:
     {
         QFile::remove(m_out);
         setExit(0);
-        qunsetenv("XDG_STANDIN_SLEEP");
+        qunsetenv("XDG_STANDIN_HOLD");
     }
     void cleanupTestCase() { qputenv("PATH", m_path); }
 
@@ -180,13 +184,17 @@ private Q_SLOTS:
     // A mail client that keeps xdg-email waiting has the message; the send returns.
     void waitIsBounded()
     {
-        qputenv("XDG_STANDIN_SLEEP", "2");
+        // The stand-in client holds on until the test lets it go, so the send can only have
+        // returned by giving up waiting.
+        const QString release = m_dir.filePath(QStringLiteral("release"));
+        qputenv("XDG_STANDIN_HOLD", QFile::encodeName(release));
         setExit(4);
         XdgEmailService service(200);
-        QElapsedTimer t;
-        t.start();
         QCOMPARE(sendError(service, MailMessage()), QString());
-        QVERIFY(t.elapsed() < 1500);
+        QVERIFY(!QFile::exists(release + QStringLiteral(".gone")));
+        QFile hold(release);
+        QVERIFY(hold.open(QIODevice::WriteOnly));
+        QTRY_VERIFY(QFile::exists(release + QStringLiteral(".gone")));
     }
 
     // The mail sender drops blank lines and expands attachments to full paths before
@@ -234,13 +242,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    QStringList errors;
-    app.setErrorHandler([&](const QString& m) { errors << m; });
-    TestXdgEmailService test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELORIN_TEST_MAIN(TestXdgEmailService)
 
 #include "test_XdgEmailService.moc"

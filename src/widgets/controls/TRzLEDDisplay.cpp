@@ -9,7 +9,7 @@ TRzLEDDisplay::TRzLEDDisplay(QWidget* parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-    m_timer.setInterval(100);
+    m_timer.setInterval(kDefaultScrollDelay);
     connect(&m_timer, &QTimer::timeout, this, &TRzLEDDisplay::step);
 }
 

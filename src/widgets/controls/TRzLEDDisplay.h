@@ -15,6 +15,8 @@ class TRzLEDDisplay : public QFrame
 {
     Q_OBJECT
 public:
+    static constexpr int kDefaultScrollDelay = 100; // ms
+
     explicit TRzLEDDisplay(QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
@@ -22,7 +24,7 @@ public:
 
     void setScrolling(bool on);
     bool scrolling() const { return m_scrolling; }
-    // Milliseconds between two steps; 100 by default.
+    // Milliseconds between two steps; kDefaultScrollDelay by default.
     void setScrollDelay(int milliseconds) { m_timer.setInterval(milliseconds); }
     int scrollDelay() const { return m_timer.interval(); }
     QTimer& timer() { return m_timer; }

@@ -74,7 +74,7 @@ TsuiSideChannel::TsuiSideChannel(QWidget* parent) : QFrame(parent)
             m_timer.start();
     });
 
-    m_timer.setInterval(1000);
+    m_timer.setInterval(CheckInterval);
     connect(&m_timer, &QTimer::timeout, this, &TsuiSideChannel::checkPointer);
 }
 
@@ -132,7 +132,7 @@ void TsuiSideChannel::closePanel()
     m_timer.stop();
     m_moving = true;
     int w = width();
-    while (w > 25) {
+    while (w - Step > ClosedWidth) {
         w -= Step;
         setPanelWidth(w);
     }

@@ -19,6 +19,7 @@ public:
     static constexpr int ClosedWidth = 10;
     static constexpr int OpenWidth = 188;
     static constexpr int Step = 15;
+    static constexpr int CheckInterval = 1000; // ms between two looks at the pointer
 
     explicit TsuiSideChannel(QWidget* parent = nullptr);
 

@@ -72,9 +72,8 @@ int fullYear(int year)
 
 TJvDBFindEdit::TJvDBFindEdit(QWidget* parent) : QLineEdit(parent), m_link(new TFieldDataLink(this))
 {
-    m_timer.setSingleShot(true);
     m_timer.setInterval(kFirstPause);
-    connect(&m_timer, &QTimer::timeout, this, guarded(this, &TJvDBFindEdit::RunSearch));
+    connect(&m_timer, &ClockTimer::timeout, this, guarded(this, &TJvDBFindEdit::RunSearch));
     connect(this, &QLineEdit::textChanged, this, &TJvDBFindEdit::textChangedByAnyone);
     connect(m_link, &TFieldDataLink::detaching, this, &TJvDBFindEdit::giveHookBack);
     connect(m_link, &TFieldDataLink::tableClosed, this, &TJvDBFindEdit::giveHookBack);

@@ -4,10 +4,10 @@
 #include "db/FilterRecordHook.h"
 #include "db/Table.h"
 #include "db/UpperPrefix.h"
+#include "widgets/platform/ClockTimer.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 namespace velorin::widgets {
 
@@ -51,7 +51,8 @@ public:
     // locale's short date and long time formats; null when there is none.
     QChar dateSeparator() const;
 
-    // Runs when the pause timer fires; public so it can be run without waiting.
+    // Runs when the pause timer fires on the application's clock; public so it can be run
+    // without waiting.
     void RunSearch();
     // Empties the box and switches the table's filtering off at once.
     void ClearSearch();
@@ -69,7 +70,7 @@ private:
     void giveHookBack(db::Table* table);
 
     TFieldDataLink* m_link;
-    QTimer m_timer;
+    ClockTimer m_timer;
     QString m_searchText;
     db::UpperPrefix m_upperSearch;
     QString m_editMask;

@@ -19,7 +19,9 @@ class XdgEmailService : public MailService
 public:
     // xdg-email returns once the client has the message; a client that keeps xdg-email
     // waiting longer than waitMs is taken to have it and is left running.
-    explicit XdgEmailService(int waitMs = 30000) : m_waitMs(waitMs) {}
+    static constexpr int kDefaultWaitMs = 30000;
+
+    explicit XdgEmailService(int waitMs = kDefaultWaitMs) : m_waitMs(waitMs) {}
 
     void send(const MailMessage& message) override;
 

@@ -9,7 +9,7 @@ namespace velorin::widgets {
 TRzClockStatus::TRzClockStatus(const QString& format, QWidget* parent)
     : QLabel(parent), m_format(format), m_clock(TApplication::serviceOr<Clock>(std::make_shared<Clock>()))
 {
-    m_timer.setInterval(500);
+    m_timer.setInterval(kRefreshInterval);
     connect(&m_timer, &QTimer::timeout, this, &TRzClockStatus::refresh);
     m_timer.start();
     refresh();

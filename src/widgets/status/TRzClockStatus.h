@@ -13,6 +13,8 @@ class TRzClockStatus : public QLabel
 {
     Q_OBJECT
 public:
+    static constexpr int kRefreshInterval = 500; // ms
+
     explicit TRzClockStatus(const QString& format, QWidget* parent = nullptr);
 
     void setFormat(const QString& format);

@@ -9,7 +9,7 @@ TRzKeyStatus::TRzKeyStatus(Key key, QWidget* parent)
     : QLabel(parent), m_key(key), m_reader(TApplication::serviceOr<LockKeyReader>(LockKeyReader::system()))
 {
     setAlignment(Qt::AlignCenter);
-    m_timer.setInterval(500);
+    m_timer.setInterval(kRefreshInterval);
     connect(&m_timer, &QTimer::timeout, this, &TRzKeyStatus::refresh);
     m_timer.start();
     refresh();

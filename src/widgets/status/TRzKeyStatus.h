@@ -21,6 +21,8 @@ public:
         ScrollLock
     };
 
+    static constexpr int kRefreshInterval = 500; // ms
+
     explicit TRzKeyStatus(Key key, QWidget* parent = nullptr);
 
     Key key() const { return m_key; }

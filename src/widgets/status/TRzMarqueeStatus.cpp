@@ -7,7 +7,7 @@ namespace velorin::widgets {
 TRzMarqueeStatus::TRzMarqueeStatus(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
     setAccessibleName(text);
-    m_timer.setInterval(50);
+    m_timer.setInterval(kStepInterval);
     connect(&m_timer, &QTimer::timeout, this, &TRzMarqueeStatus::step);
     m_timer.start();
 }

@@ -11,6 +11,8 @@ class TRzMarqueeStatus : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kStepInterval = 50; // ms between two one-pixel steps
+
     explicit TRzMarqueeStatus(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }

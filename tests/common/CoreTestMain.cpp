@@ -1,0 +1,15 @@
+#include "TestMain.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace velorin::testing {
+
+int runCoreTests(int argc, char** argv, TestFactory makeTest)
+{
+    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QObject> test = makeTest();
+    return QTest::qExec(test.get(), argc, argv);
+}
+
+} // namespace velorin::testing
