@@ -54,20 +54,21 @@ void Column::appendUtf8(const char* bytes, std::size_t length)
     pushNullBit(false);
     const std::size_t start = m_text.size();
     m_start.push_back(std::uint32_t(start));
-    m_text.resize(start + length);
-    char16_t* out = m_text.data() + start;
-    std::size_t i = 0;
-    // Most headwords are plain ASCII: widen them directly.
-    for (; i < length && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
-        out[i] = char16_t(bytes[i]);
-    std::size_t written = i;
-    if (i < length) {
-        QChar* end = m_decoder.appendToBuffer(reinterpret_cast<QChar*>(out + i),
-                                              QByteArrayView(bytes + i, qsizetype(length - i)));
-        written = std::size_t(reinterpret_cast<char16_t*>(end) - out);
+    std::size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    // Most headwords are plain ASCII: widened as they are appended, with no zero-filled room
+    // written twice.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    m_text.insert(m_text.end(), in, in + ascii);
+    if (ascii < length) {
+        m_text.resize(start + length);
+        char16_t* out = m_text.data() + start;
+        QChar* end = m_decoder.appendToBuffer(reinterpret_cast<QChar*>(out + ascii),
+                                              QByteArrayView(bytes + ascii, qsizetype(length - ascii)));
+        m_text.resize(std::size_t(reinterpret_cast<char16_t*>(end) - m_text.data()));
     }
-    m_text.resize(start + written);
-    m_length.push_back(std::uint32_t(written));
+    m_length.push_back(std::uint32_t(m_text.size() - start));
 }
 
 void Column::appendUpper(QStringView value)
@@ -91,6 +92,34 @@ void Column::appendUpper(QStringView value)
             out[i] = ansiUpperChar(c);
         }
     }
+}
+
+Column Column::reordered(const std::vector<std::uint32_t>& records) const
+{
+    Column result;
+    std::size_t characters = 0;
+    for (const std::uint32_t record : records)
+        characters += m_length[record];
+    result.m_text.resize(characters);
+    result.m_start.resize(records.size());
+    result.m_length.resize(records.size());
+    result.m_null.assign(records.size() / 64 + 1, 0);
+    char16_t* out = result.m_text.data();
+    std::uint32_t at = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::uint32_t record = records[i];
+        const std::uint32_t length = m_length[record];
+        if (length != 0)
+            std::memcpy(out + at, m_text.data() + m_start[record], length * sizeof(char16_t));
+        result.m_start[i] = at;
+        result.m_length[i] = length;
+        if (isNull(record))
+            result.m_null[i >> 6] |= std::uint64_t(1) << (i & 63);
+        at += length;
+    }
+    if (records.size() % 64 == 0)
+        result.m_null.pop_back();
+    return result;
 }
 
 void Column::setNull(std::uint32_t record)

@@ -25,6 +25,10 @@ public:
     // The value upper-cased with ansiUpperCase, which keeps its length.
     void appendUpper(QStringView value);
 
+    // A copy holding the values of the given records, in that order, with nothing left over
+    // from values replaced earlier.
+    Column reordered(const std::vector<std::uint32_t>& records) const;
+
     void setNull(std::uint32_t record);
     void set(std::uint32_t record, QStringView value);
 

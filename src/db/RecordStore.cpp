@@ -1,6 +1,7 @@
 #include "RecordStore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velorin::db {
 
@@ -37,8 +38,26 @@ void RecordStore::resetOrder()
 
 void RecordStore::sortOrderByRowid()
 {
-    std::sort(m_order.begin(), m_order.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return m_rowids[a] < m_rowids[b]; });
+    if (!m_rowids.empty()) {
+        const auto [low, high] = std::minmax_element(m_rowids.begin(), m_rowids.end());
+        const auto span = std::uint64_t(*high) - std::uint64_t(*low);
+        if (span < 4 * std::uint64_t(m_rowids.size())) {
+            // Row ids of a table written once lie close together: each record goes straight to
+            // its slot, which is far quicker than comparing.
+            constexpr auto none = std::numeric_limits<std::uint32_t>::max();
+            std::vector<std::uint32_t> places(std::size_t(span) + 1, none);
+            for (std::uint32_t record = 0; record < m_rowids.size(); ++record)
+                places[std::size_t(std::uint64_t(m_rowids[record]) - std::uint64_t(*low))] = record;
+            m_order.clear();
+            for (const std::uint32_t record : places) {
+                if (record != none)
+                    m_order.push_back(record);
+            }
+        } else {
+            std::sort(m_order.begin(), m_order.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return m_rowids[a] < m_rowids[b]; });
+        }
+    }
     bool identity = true;
     for (std::size_t i = 0; i < m_order.size() && identity; ++i)
         identity = m_order[i] == i;
@@ -50,21 +69,8 @@ void RecordStore::sortOrderByRowid()
     for (std::size_t i = 0; i < m_order.size(); ++i)
         rowids[i] = m_rowids[m_order[i]];
     for (std::size_t f = 0; f < m_columns.size(); ++f) {
-        if (!m_loaded[f])
-            continue;
-        const Column& source = m_columns[f];
-        std::size_t characters = 0;
-        for (std::size_t i = 0; i < source.size(); ++i)
-            characters += std::size_t(source.value(std::uint32_t(i)).size());
-        Column renumbered;
-        renumbered.reserve(source.size(), characters);
-        for (const std::uint32_t record : m_order) {
-            if (source.isNull(record))
-                renumbered.appendNull();
-            else
-                renumbered.append(source.value(record));
-        }
-        m_columns[f] = std::move(renumbered);
+        if (m_loaded[f])
+            m_columns[f] = m_columns[f].reordered(m_order);
     }
     m_rowids = std::move(rowids);
     resetOrder();

@@ -332,6 +332,9 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
 {
     // Sizing the buffers once from the file keeps the load free of repeated copying.
     std::size_t expected = 0;
+    // Mapped rather than read into the page cache: the count and the load pass over the same
+    // pages, and reading them costs a copy and an allocation each.
+    m_db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
     {
         // By the records there are: row ids may have gaps of any size.
         SqliteStatement count(
@@ -364,7 +367,6 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     if (!covering.isEmpty())
         sql = sql.left(sql.indexOf(QLatin1String(" ORDER BY "))) +
               QStringLiteral(" INDEXED BY %1").arg(SqliteConnection::quoted(covering));
-    m_db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
     SqliteStatement rows(m_db.handle(), sql);
     if (!rows.statement())
         fail(m_db.errorMessage());

@@ -252,6 +252,36 @@ private Q_SLOTS:
         QCOMPARE(column(*searched, 1), column(*reference, 1));
     }
 
+    void indexedLoadKeepsRowidOrder_data()
+    {
+        QTest::addColumn<QString>("renumber");
+        QTest::newRow("close row ids") << QStringLiteral("3 * n");
+        QTest::newRow("far-apart row ids") << QStringLiteral("n * 1000003");
+        QTest::newRow("reversed row ids") << QStringLiteral("100 - n");
+    }
+
+    // Headwords read through their index come in the index's order: the records must still
+    // stand in row id order, each with its own fields.
+    void indexedLoadKeepsRowidOrder()
+    {
+        QFETCH(QString, renumber);
+        SqlFixture fx;
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), kUnsorted, true);
+        // Negated first, so that no new row id meets an old one.
+        renumber.replace(QLatin1Char('n'), QStringLiteral("(-rowid)"));
+        fx.run(QStringLiteral("esptoeng.db"),
+               QStringLiteral("UPDATE esptoeng SET rowid = -rowid; UPDATE esptoeng SET rowid = %1;")
+                   .arg(renumber));
+        auto reference = openTable(fx, QStringLiteral("esptoeng.db"), false);
+        auto loaded = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        QCOMPARE(loaded->recordCount(), kUnsorted.size());
+        for (int field = 0; field < reference->fieldCount(); ++field)
+            QCOMPARE(column(*loaded, field), column(*reference, field));
+        loaded->last();
+        reference->last();
+        QCOMPARE(current(*loaded), current(*reference));
+    }
+
     void translationSearchRunsOverTheFile_data()
     {
         QTest::addColumn<QString>("field");
