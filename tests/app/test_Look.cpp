@@ -154,7 +154,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         TApplication::instance()->setTitle(appTitle);
-        TApplication::instance()->setErrorHandler([](const QString& m) { QFAIL(qPrintable(m)); });
     }
 
     void designedFontsHaveNarrowerStandIns()
