@@ -1,8 +1,8 @@
 // The main window's settings store when it holds a placement the user cannot reach or
 // cannot be read at all.
 #include "shell/MainForm.h"
-#include "widgets/core/TApplication.h"
 
+#include "ExpectedErrors.h"
 #include "TestMain.h"
 #include <QFile>
 #include <QScreen>
@@ -13,7 +13,6 @@
 
 using velorin::shell::PageRegistry;
 using velorin::shell::TfrmMain;
-using velorin::widgets::TApplication;
 
 class TestMainFormSettings : public QObject
 {
@@ -21,7 +20,6 @@ class TestMainFormSettings : public QObject
 private:
     QTemporaryDir m_dir;
     PageRegistry m_registry;
-    QStringList m_errors;
 
     QString settings() const { return m_dir.filePath(QStringLiteral("velorin.ini")); }
 
@@ -35,10 +33,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_errors.clear();
         QFile::remove(settings());
         QFile::remove(settings() + ".bad");
-        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
     }
 
     // Offsets are from the screen's right and bottom edges (or from the window's width when
@@ -93,7 +89,6 @@ private Q_SLOTS:
         TfrmMain w(m_registry, settings());
         w.show();
         QCOMPARE(w.pos(), kept ? stored : screen.topLeft());
-        QCOMPARE(m_errors, QStringList());
     }
 
     void unreadableSettingsAreKeptAsideAndSavedAfresh_data()
@@ -106,6 +101,7 @@ private Q_SLOTS:
     void unreadableSettingsAreKeptAsideAndSavedAfresh()
     {
         QFETCH(QByteArray, content);
+        velorin::testing::ExpectedErrors errors;
         writeSettings(content);
         {
             TfrmMain w(m_registry, settings());
@@ -113,11 +109,12 @@ private Q_SLOTS:
             w.move(60, 70);
             QVERIFY(w.close());
         }
-        QCOMPARE(m_errors.size(), 1);
-        QCOMPARE(m_errors.front(),
-                 QStringLiteral("The settings file %1 is not in a readable format; it was kept as %1.bad "
-                                "and the settings are saved afresh")
-                     .arg(settings()));
+        QCOMPARE(
+            errors.take(),
+            QStringList() << QStringLiteral(
+                                 "The settings file %1 is not in a readable format; it was kept as %1.bad "
+                                 "and the settings are saved afresh")
+                                 .arg(settings()));
         QFile bad(settings() + ".bad");
         QVERIFY(bad.open(QIODevice::ReadOnly));
         QCOMPARE(bad.readAll(), content);
@@ -132,7 +129,7 @@ private Q_SLOTS:
         again.show();
         QCOMPARE(again.pos(), QPoint(60, 70));
         QVERIFY(again.close());
-        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(errors.take(), QStringList());
     }
 };
 

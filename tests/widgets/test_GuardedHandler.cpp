@@ -1,7 +1,7 @@
 #include "runtime/EDatabaseError.h"
 #include "widgets/core/GuardedHandler.h"
-#include "widgets/core/TApplication.h"
 
+#include "ExpectedErrors.h"
 #include "TestMain.h"
 #include <QAction>
 #include <QLineEdit>
@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 using velorin::widgets::guarded;
-using velorin::widgets::TApplication;
 
 namespace {
 
@@ -47,16 +46,7 @@ public:
 class TestGuardedHandler : public QObject
 {
     Q_OBJECT
-private:
-    QStringList m_errors;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_errors.clear();
-        TApplication::instance()->setErrorHandler([this](const QString& m) { m_errors << m; });
-    }
-
     void errorIsReportedWhereQtCallsTheHandler_data()
     {
         QTest::addColumn<QString>("kind");
@@ -76,6 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
+        velorin::testing::ExpectedErrors errors;
         QPushButton button(QStringLiteral("Go"));
         button.resize(80, 30);
         int later = 0;
@@ -84,7 +75,7 @@ private Q_SLOTS:
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
         QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 15));
-        QCOMPARE(m_errors, QStringList{message});
+        QCOMPARE(errors.take(), QStringList{message});
         QCOMPARE(later, 1);
         QVERIFY(!button.isDown());
 
@@ -92,16 +83,17 @@ private Q_SLOTS:
         connect(&action, &QAction::triggered, &action, guarded([kind] { fail(kind); }));
         connect(&action, &QAction::triggered, &action, [&later] { ++later; });
         action.trigger();
-        QCOMPARE(m_errors, QStringList({message, message}));
+        QCOMPARE(errors.take(), QStringList{message});
         QCOMPARE(later, 2);
 
         QTimer::singleShot(0, &button, guarded([kind] { fail(kind); }));
-        QTRY_COMPARE(m_errors.size(), 3);
-        QCOMPARE(m_errors.last(), message);
+        QTRY_COMPARE(errors.pending().size(), 1);
+        QCOMPARE(errors.take(), QStringList{message});
     }
 
     void memberHandlerGetsTheSignalsArguments()
     {
+        velorin::testing::ExpectedErrors errors;
         QLineEdit edit;
         Receiver receiver;
         receiver.failure = QStringLiteral("database");
@@ -111,7 +103,8 @@ private Q_SLOTS:
         QTest::keyClick(&edit, Qt::Key_A);
         QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QStringLiteral("ñ"), Qt::NoModifier);
         QCOMPARE(receiver.texts, QStringList({QStringLiteral("a"), QStringLiteral("añ")}));
-        QCOMPARE(m_errors, QStringList({QStringLiteral("Table is busy"), QStringLiteral("Table is busy")}));
+        QCOMPARE(errors.take(),
+                 QStringList({QStringLiteral("Table is busy"), QStringLiteral("Table is busy")}));
         QCOMPARE(edit.text(), QStringLiteral("añ"));
     }
 };
