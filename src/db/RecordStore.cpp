@@ -21,6 +21,7 @@ void RecordStore::clear()
     m_folded.clear();
     m_rowids = {};
     m_order = {};
+    m_partial = false;
 }
 
 void RecordStore::reserve(std::size_t records)
@@ -34,6 +35,14 @@ void RecordStore::resetOrder()
     m_order.resize(m_rowids.size());
     for (std::size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = std::uint32_t(i);
+}
+
+void RecordStore::setPartial(std::size_t total)
+{
+    m_order.resize(total);
+    for (std::size_t i = 0; i < total; ++i)
+        m_order[i] = std::uint32_t(i);
+    m_partial = true;
 }
 
 void RecordStore::sortOrderByRowid()

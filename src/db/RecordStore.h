@@ -31,6 +31,12 @@ public:
     const Column& column(std::size_t field) const { return m_columns[field]; }
     std::int64_t rowid(std::uint32_t record) const { return m_rowids[record]; }
 
+    // Loaded in part: the first size() records of `total`, in table order. The order counts
+    // every record, but those beyond size() hold nothing until the whole table is loaded.
+    void setPartial(std::size_t total);
+    bool partial() const { return m_partial; }
+    bool holds(std::uint32_t record) const { return !m_partial || record < m_rowids.size(); }
+
     // Loading: one row id per record, then its values column by column.
     void appendRowid(std::int64_t rowid) { m_rowids.push_back(rowid); }
     // Table order as loaded.
@@ -67,6 +73,7 @@ private:
     std::vector<std::unique_ptr<Folded>> m_folded;
     std::vector<std::int64_t> m_rowids;
     std::vector<std::uint32_t> m_order;
+    bool m_partial = false;
 };
 
 } // namespace velorin::db

@@ -303,6 +303,7 @@ QStringView Table::valueAt(int row, int fieldIndex) const
     // Grids ask while painting: a file that went away shows as empty cells, and the next
     // read through a field reports it.
     try {
+        d->ensureRecord(std::uint32_t(record));
         d->ensureColumn(fieldIndex);
     } catch (const EDatabaseError&) {
         return {};

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ public:
     void setReadOnly(bool readOnly);
     bool readOnly() const;
     static constexpr int kLargeTextWidth = 255;
+    // Records a read-only table without index fields loads at open, enough for a grid's first
+    // screen; the rest is loaded when first needed.
+    static constexpr std::size_t kFirstRecords = 256;
     const QString& indexName() const { return m_indexName; }
     void setMasterSource(DataSource* master);
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"

@@ -66,7 +66,27 @@ void Table::Private::openAll()
             wanted[f] = linkOrOrder || (!large[f] && (!anyIndexed || indexed[f]));
         }
     }
-    storage.load(definitions, indexFields, records, wanted);
+    held = wanted;
+    const bool inPart = openReadOnly && indexFields.empty() && link.linkField() < 0;
+    if (!inPart || !storage.loadStart(definitions, records, wanted, Table::kFirstRecords))
+        storage.load(definitions, indexFields, records, wanted);
+}
+
+void Table::Private::loadAll() const
+{
+    if (!records.partial())
+        return;
+    storage.checkUnchanged();
+    RecordStore all;
+    storage.load(definitions, indexFields, all, held);
+    bool same = all.size() == records.order().size();
+    for (std::uint32_t record = 0; same && record < records.size(); ++record)
+        same = all.rowid(record) == records.rowid(record);
+    if (!same)
+        throw EDatabaseError(
+            QStringLiteral("Cannot read %1: its records changed while the table was open").arg(context()));
+    // Records keep their numbers: both loads number them in table order.
+    records = std::move(all);
 }
 
 void Table::Private::closeAll()
@@ -95,6 +115,7 @@ void Table::Private::closeAll()
     fetchedRecord = -1;
     fetchedValues.clear();
     large.clear();
+    held.clear();
     storage.close();
 }
 
@@ -126,6 +147,7 @@ bool Table::Private::currentIsNull(int field) const
             return true;
         record = view.record(view.cursor());
     }
+    ensureRecord(record);
     if (!records.loaded(f))
         return !fetched(record, field).has_value();
     return records.column(f).isNull(record);
@@ -133,6 +155,7 @@ bool Table::Private::currentIsNull(int field) const
 
 const std::optional<QString>& Table::Private::fetched(std::uint32_t record, int field) const
 {
+    ensureRecord(record);
     if (fetchedRecord != std::int64_t(record)) {
         fetchedRecord = -1;
         storage.checkUnchanged();
@@ -151,6 +174,7 @@ void Table::Private::ensureColumn(int field) const
     const auto f = std::size_t(field);
     if (records.loaded(f) || large[f])
         return;
+    loadAll();
     storage.loadColumn(definitions, indexFields, field, records);
 }
 
@@ -163,6 +187,7 @@ void Table::Private::ensureHeldColumns() const
 QStringView Table::Private::recordValue(std::uint32_t record, int field) const
 {
     const auto f = std::size_t(field);
+    ensureRecord(record);
     if (records.loaded(f))
         return records.column(f).value(record);
     const std::optional<QString>& value = fetched(record, field);
@@ -183,6 +208,8 @@ void Table::Private::rebuildVisible()
         view.rebuildEmpty();
         return;
     }
+    if (linked || useHook)
+        loadAll();
     const Column* linkColumn = linked ? &records.column(std::size_t(link.linkField())) : nullptr;
     if (!useHook && !linkColumn && openReadOnly) {
         view.showRange(records.order(), 0, records.order().size());

@@ -43,6 +43,14 @@ public:
     void ensureHeldColumns() const;
     // The value of a record's field, held or read.
     QStringView recordValue(std::uint32_t record, int field) const;
+    // A read-only table opens with the records its first screen shows; any use of another
+    // record, of a whole column or of the filter loads the rest first.
+    void ensureRecord(std::uint32_t record) const
+    {
+        if (!records.holds(record))
+            loadAll();
+    }
+    void loadAll() const;
 
     // Rebuilds the visible records from the table order, the master link and the filter.
     void rebuildVisible();
@@ -88,7 +96,8 @@ public:
     bool openReadOnly = false;
     bool active = false;
     DataSetState state = DataSetState::Inactive;
-    TableStorage storage;
+    // Loading the rest of a table held in part changes no state a caller sees.
+    mutable TableStorage storage;
     std::vector<FieldDefinition> definitions;
     std::vector<FieldType> types;
     std::vector<std::unique_ptr<Field>> fields;
@@ -97,6 +106,8 @@ public:
     // Columns of a read-only table are held as they are first needed.
     mutable RecordStore records;
     std::vector<bool> large;
+    // The fields loaded at open, an empty list meaning all.
+    std::vector<bool> held;
     RecordView view;
     PendingRecord pending;
 

@@ -119,6 +119,26 @@ void bindValue(SqliteStatement& statement, int parameter, FieldType type, const 
     }
 }
 
+void appendValue(Column& column, sqlite3_stmt* stmt, int c)
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_NULL:
+        column.appendNull();
+        break;
+    case SQLITE_INTEGER:
+        column.append(QString::number(sqlite3_column_int64(stmt, c)));
+        break;
+    case SQLITE_FLOAT:
+        column.append(numberText(sqlite3_column_double(stmt, c)));
+        break;
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        column.appendUtf8(text, std::size_t(sqlite3_column_bytes(stmt, c)));
+        break;
+    }
+    }
+}
+
 } // namespace
 
 void TableStorage::fail(const QString& reason) const
@@ -375,26 +395,8 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         store.appendRowid(sqlite3_column_int64(stmt, 0));
-        for (int i = 0; i < loadedCount; ++i) {
-            Column& column = store.column(std::size_t(loaded[std::size_t(i)]));
-            const int c = i + 1;
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_NULL:
-                column.appendNull();
-                break;
-            case SQLITE_INTEGER:
-                column.append(QString::number(sqlite3_column_int64(stmt, c)));
-                break;
-            case SQLITE_FLOAT:
-                column.append(numberText(sqlite3_column_double(stmt, c)));
-                break;
-            default: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                column.appendUtf8(text, std::size_t(sqlite3_column_bytes(stmt, c)));
-                break;
-            }
-            }
-        }
+        for (int i = 0; i < loadedCount; ++i)
+            appendValue(store.column(std::size_t(loaded[std::size_t(i)])), stmt, i + 1);
     }
     if (rc != SQLITE_DONE)
         fail(m_db.errorMessage());
@@ -402,6 +404,43 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     if (!covering.isEmpty())
         store.sortOrderByRowid();
     m_db.exec(QStringLiteral("PRAGMA mmap_size=0"));
+}
+
+bool TableStorage::loadStart(const std::vector<FieldDefinition>& fields, RecordStore& store,
+                             const std::vector<bool>& wanted, std::size_t first)
+{
+    SqliteStatement count(m_db.handle(),
+                          QStringLiteral("SELECT count(*) FROM %1").arg(SqliteConnection::quoted(m_sqlName)));
+    if (!count.statement() || count.step() != SQLITE_ROW)
+        fail(m_db.errorMessage());
+    const auto total = std::size_t(std::max<std::int64_t>(count.columnInt64(0), 0));
+    if (total <= first)
+        return false;
+    store.reset(fields.size());
+    std::vector<std::size_t> loaded;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (wanted[i])
+            loaded.push_back(i);
+        else
+            store.setLoaded(i, false);
+    }
+    SqliteStatement rows(m_db.handle(),
+                         selectSql(fields, {}, wanted) + QStringLiteral(" LIMIT %1").arg(first));
+    if (!rows.statement())
+        fail(m_db.errorMessage());
+    sqlite3_stmt* stmt = rows.statement();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        store.appendRowid(sqlite3_column_int64(stmt, 0));
+        for (std::size_t i = 0; i < loaded.size(); ++i)
+            appendValue(store.column(loaded[i]), stmt, int(i) + 1);
+    }
+    if (rc != SQLITE_DONE)
+        fail(m_db.errorMessage());
+    if (store.size() != first)
+        fail(QStringLiteral("its records changed while it was opened"));
+    store.setPartial(total);
+    return true;
 }
 
 std::vector<bool> TableStorage::firstIndexFields(int fieldCount) const

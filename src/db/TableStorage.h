@@ -56,6 +56,11 @@ public:
     // the fields that `wanted` marks (all when it is empty), the other columns left unloaded.
     void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
               RecordStore& store, const std::vector<bool>& wanted = {});
+    // The first `first` records in row id order, the table order of a table without index
+    // fields, and the count of all; false, with nothing loaded, when there are no more than
+    // `first`. The rest comes with load().
+    bool loadStart(const std::vector<FieldDefinition>& fields, RecordStore& store,
+                   const std::vector<bool>& wanted, std::size_t first);
     // Which fields the table's first index (not partial) holds; none when it has no index.
     std::vector<bool> firstIndexFields(int fieldCount) const;
     // Loads one column left unloaded at load().

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -174,6 +175,95 @@ private Q_SLOTS:
         QCOMPARE(seenLazy.last(), QStringLiteral("perro|tr perro 5|note 5|k1"));
         QCOMPARE(seenLazy[8], QStringLiteral("casa|tr casa 1|note 1|k1"));
         QCOMPARE(seenLazy[10], QStringLiteral("casa|tr casa 1|note 1|k1"));
+    }
+
+    void accessOpeningPartOfTheTable_data()
+    {
+        QTest::addColumn<QString>("access");
+        for (const char* access : {"value far", "null far", "move far", "last", "column", "search",
+                                   "search scanned", "unsorted search", "master", "nothing"})
+            QTest::newRow(access) << QString::fromLatin1(access);
+    }
+
+    // A read-only table larger than its first screen answers every kind of access, the first
+    // one far beyond that screen, as the table loaded whole does; recordsChanged comes as often.
+    void accessOpeningPartOfTheTable()
+    {
+        QFETCH(QString, access);
+        SqlFixture fx;
+        const int count = int(Table::kFirstRecords) * 3 + 17;
+        QStringList heads;
+        for (int i = 0; i < count; ++i)
+            heads << (i % 11 == 5 ? QString()
+                                  : QStringLiteral("%1w%2").arg(QChar(u'a' + (i * 7) % 26)).arg(i));
+        writeDictionary(fx, QStringLiteral("esptoeng.db"), heads, true);
+        // Row ids with gaps, some before the first screen's end.
+        fx.run(QStringLiteral("esptoeng.db"),
+               QStringLiteral("DELETE FROM esptoeng WHERE rowid % 97 = 3 OR rowid = 1;"));
+        auto held = openTable(fx, QStringLiteral("esptoeng.db"), false);
+        auto lazy = openTable(fx, QStringLiteral("esptoeng.db"), true);
+        QCOMPARE(lazy->recordCount(), held->recordCount());
+        QVERIFY(held->recordCount() > 2 * int(Table::kFirstRecords));
+        QSignalSpy heldChanged(held.get(), &Table::recordsChanged);
+        QSignalSpy lazyChanged(lazy.get(), &Table::recordsChanged);
+        const int far = held->recordCount() - 40;
+        std::unique_ptr<DataSource> source;
+        std::unique_ptr<Table> detailHeld;
+        std::unique_ptr<Table> detailLazy;
+        const auto detailOf = [&](Table& master) {
+            source = std::make_unique<DataSource>();
+            source->setDataSet(&master);
+            auto detail = std::make_unique<Table>();
+            detail->setAliases(fx.aliases());
+            detail->setDatabaseName(QStringLiteral("test"));
+            detail->setTableName(QStringLiteral("esptoeng.db"));
+            detail->setReadOnly(true);
+            detail->setMasterSource(source.get());
+            detail->setMasterFields(QStringLiteral("Esp"));
+            detail->open();
+            return detail;
+        };
+        for (Table* t : {held.get(), lazy.get()}) {
+            if (access == QLatin1String("value far")) {
+                QCOMPARE(t->valueAt(far, 0), held->valueAt(far, 0));
+                QCOMPARE(t->valueAt(far, 3), held->valueAt(far, 3));
+            } else if (access == QLatin1String("null far")) {
+                t->moveToRow(far + 1);
+                QCOMPARE(t->field(0)->isNull(), held->field(0)->isNull());
+            } else if (access == QLatin1String("move far")) {
+                t->moveToRow(far);
+                t->next();
+            } else if (access == QLatin1String("last")) {
+                t->last();
+                t->prior();
+            } else if (access == QLatin1String("column")) {
+                QCOMPARE(column(*t, 3), column(*held, 3));
+            } else if (access.startsWith(QLatin1String("search")) ||
+                       access == QLatin1String("unsorted search")) {
+                const QString text =
+                    access.startsWith(QLatin1String("unsorted")) ? QStringLiteral("w") : QStringLiteral("Q");
+                t->setOnFilterRecord(
+                    prefixHook(QStringLiteral("Esp"), text,
+                               t == lazy.get() && access != QLatin1String("search scanned")));
+                t->setFiltered(true);
+            }
+        }
+        if (access == QLatin1String("master")) {
+            held->moveToRow(far);
+            lazy->moveToRow(far);
+            detailHeld = detailOf(*held);
+            QCOMPARE(column(*detailOf(*lazy), 1), column(*detailHeld, 1));
+            QVERIFY(detailHeld->recordCount() > 0);
+        }
+        QCOMPARE(lazy->recordCount(), held->recordCount());
+        QCOMPARE(lazy->currentRow(), held->currentRow());
+        QCOMPARE(current(*lazy), current(*held));
+        for (int field = 0; field < held->fieldCount(); ++field)
+            QCOMPARE(column(*lazy, field), column(*held, field));
+        lazy->last();
+        held->last();
+        QCOMPARE(current(*lazy), current(*held));
+        QCOMPARE(lazyChanged.count(), heldChanged.count());
     }
 
     void fieldsReadOnDemandFollowTheMaster()
