@@ -202,6 +202,10 @@ int main(int argc, char** argv)
         const std::size_t before = residentBytes();
         d.page = makePage(d);
         d.page->show();
+        // A dictionary page reads most of its records only when first searched: measure after that.
+        d.page->FrameShow();
+        d.page->yulFindEdit1->setText(QStringLiteral("c"));
+        d.page->yulFindEdit1->RunSearch();
         const std::size_t after = residentBytes();
         const double grown = double(after) - double(before);
         memory[name] = {(grown - double(d.textBytes)) / d.shape.records, grown / d.shape.records};
@@ -268,6 +272,23 @@ int main(int argc, char** argv)
                                              entry.second.page.reset();
                                          for (auto _ : state) {
                                              auto page = makePage(d);
+                                             benchmark::DoNotOptimize(page->DBGrid1->model()->rowCount());
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
+            ->Iterations(1);
+        // The page and its first search, which reads the records the opening left in the file.
+        benchmark::RegisterBenchmark((std::string("create+search/") + created).c_str(),
+                                     [&d, &dictionaries](benchmark::State& state) {
+                                         for (auto& entry : dictionaries)
+                                             entry.second.page.reset();
+                                         for (auto _ : state) {
+                                             auto page = makePage(d);
+                                             page->FrameShow();
+                                             page->yulFindEdit1->setText(QStringLiteral("c"));
+                                             page->yulFindEdit1->RunSearch();
                                              benchmark::DoNotOptimize(page->DBGrid1->model()->rowCount());
                                          }
                                      })
@@ -344,12 +365,17 @@ int main(int argc, char** argv)
                 worst["1M"] * 1.5);
     std::printf("%-44s %10.3f %10s\n", "search at 1M out of order, worst (ms)", worst["1M-unsorted"], "-");
     std::printf("%-44s %10.1f %10s\n", "page creation at 1M (ms)", reporter.medians["create/1M"], "<= 250");
+    std::printf("%-44s %10.1f %10s\n", "page creation and first search at 1M (ms)",
+                reporter.medians["create+search/1M"], "-");
     std::printf("%-44s %10.1f %10s\n", "page creation at 10M (ms)", reporter.medians["create/10M"], "-");
+    std::printf("%-44s %10.1f %10s\n", "page creation and first search at 10M (ms)",
+                reporter.medians["create+search/10M"], "-");
     std::printf("%-44s %10.1f %10s\n", "page creation, 1M x 900-byte definitions (ms)",
                 reporter.medians["create/1M-900B"], "-");
-    std::printf("%-44s %10.1f %10s\n", "resident bytes/record, 1M x 900 bytes", memory["1M-900B"].second,
+    std::printf("%-44s %10.1f %10s\n", "resident bytes/record, 1M x 900 B, searched",
+                memory["1M-900B"].second, "-");
+    std::printf("%-44s %10.1f %10s\n", "resident bytes/record beyond text, 1M, searched", memory["1M"].first,
                 "-");
-    std::printf("%-44s %10.1f %10s\n", "resident bytes/record beyond text, 1M", memory["1M"].first, "-");
     std::printf("%-44s %10.1f %10s\n", "translation search, 1M x 900 bytes (ms)",
                 reporter.medians["translation/1M-900B/meaning of c"], "-");
     std::printf("search_10M_ms=%.3f\n", worst["10M"]);
