@@ -7,6 +7,7 @@
 #include "shell/MainForm.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/data/TDBGrid.h"
+#include "widgets/data/TJvDBFindEdit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,6 +56,22 @@ double openPage(velorin::shell::TfrmMain& window, const char* button, int sheet,
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Runs the page's first search, for "c", and returns its milliseconds: a dictionary page reads
+// most of its records only then.
+double firstSearch(velorin::shell::TfrmMain& window, int sheet)
+{
+    auto* page = qobject_cast<velorin::dictionary::TLookupFrame*>(window.page(sheet));
+    if (!page)
+        return -1;
+    page->FrameShow();
+    QElapsedTimer clock;
+    clock.start();
+    page->yulFindEdit1->setText(QStringLiteral("c"));
+    page->yulFindEdit1->RunSearch();
+    page->DBGrid1->viewport()->repaint();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,5 +111,10 @@ int main(int argc, char** argv)
     std::printf("%-12s esptoeng: %8d rows %8.1f ms   engtoesp: %8d rows %8.1f ms   resident with both pages: "
                 "%7.1f MB (before the window: %.1f MB)\n",
                 qPrintable(label), spanishRows, spanish, englishRows, english, after, before);
+    const double spanishSearch = firstSearch(window, velorin::shell::TfrmMain::tabCustomFraming);
+    const double englishSearch = firstSearch(window, velorin::shell::TfrmMain::tabEdits);
+    std::printf(
+        "%-12s first search \"c\": esptoeng %8.1f ms   engtoesp %8.1f ms   resident after both: %7.1f MB\n",
+        qPrintable(label), spanishSearch, englishSearch, residentMegabytes());
     return 0;
 }
