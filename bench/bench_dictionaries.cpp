@@ -2,6 +2,7 @@
 // toolbar button to its grid showing rows, and resident memory with both lookup pages open.
 // The alias folder (esptoeng.db and engtoesp.db) is the first argument; scripts/bench runs
 // this once for the FreeDict sample and once for GCIDE and WordNet, each in its own process.
+#include "ResidentMemory.h"
 #include "app/Pages.h"
 #include "dictionary/LookupFrame.h"
 #include "shell/MainForm.h"
@@ -21,16 +22,9 @@
 
 namespace {
 
-double residentMegabytes()
+double megabytes(std::size_t bytes)
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(bytes) / (1024.0 * 1024.0);
 }
 
 // Clicks the button and returns the milliseconds until the page's grid has painted its rows.
@@ -97,7 +91,7 @@ int main(int argc, char** argv)
     qputenv("VELORIN_ALIASES", ini.toUtf8());
     velorin::shell::PageRegistry registry;
     velorin::app::registerPages(registry);
-    const double before = residentMegabytes();
+    const double before = megabytes(velorin::bench::residentBytes());
     velorin::shell::TfrmMain window(registry, dir.filePath(QStringLiteral("velorin.ini")));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -107,7 +101,7 @@ int main(int argc, char** argv)
     const double spanish =
         openPage(window, "RzBitBtn1", velorin::shell::TfrmMain::tabCustomFraming, &spanishRows);
     const double english = openPage(window, "RzBitBtn2", velorin::shell::TfrmMain::tabEdits, &englishRows);
-    const double after = residentMegabytes();
+    const double after = megabytes(velorin::bench::residentBytes());
     std::printf("%-12s esptoeng: %8d rows %8.1f ms   engtoesp: %8d rows %8.1f ms   resident with both pages: "
                 "%7.1f MB (before the window: %.1f MB)\n",
                 qPrintable(label), spanishRows, spanish, englishRows, english, after, before);
@@ -115,6 +109,6 @@ int main(int argc, char** argv)
     const double englishSearch = firstSearch(window, velorin::shell::TfrmMain::tabEdits);
     std::printf(
         "%-12s first search \"c\": esptoeng %8.1f ms   engtoesp %8.1f ms   resident after both: %7.1f MB\n",
-        qPrintable(label), spanishSearch, englishSearch, residentMegabytes());
+        qPrintable(label), spanishSearch, englishSearch, megabytes(velorin::bench::residentBytes()));
     return 0;
 }

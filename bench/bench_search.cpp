@@ -2,6 +2,7 @@
 // dictionary order (and at 1M out of order, where the search scans), page creation at 1M
 // and 10M and with 1M definitions of about 900 bytes, resident memory per record, and the
 // same prefix searches as SQLite queries on the same table file.
+#include "ResidentMemory.h"
 #include "db/Table.h"
 #include "dictionary/CustomFramingFrame.h"
 #include "runtime/AnsiUpperCase.h"
@@ -141,18 +142,6 @@ void writeDictionary(Dictionary& d)
     QTextStream(&f) << "[espanol]\npath=" << d.folder << "\n";
 }
 
-std::size_t residentBytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
-}
-
 std::unique_ptr<TFmeCustomFraming> makePage(const Dictionary& d)
 {
     qputenv("VELORIN_ALIASES", d.ini.toUtf8());
@@ -199,14 +188,14 @@ int main(int argc, char** argv)
     for (const char* name : {"1M", "1M-900B"}) {
         Dictionary& d = dictionaries[name];
         malloc_trim(0);
-        const std::size_t before = residentBytes();
+        const std::size_t before = velorin::bench::residentBytes();
         d.page = makePage(d);
         d.page->show();
         // A dictionary page reads most of its records only when first searched: measure after that.
         d.page->FrameShow();
         d.page->yulFindEdit1->setText(QStringLiteral("c"));
         d.page->yulFindEdit1->RunSearch();
-        const std::size_t after = residentBytes();
+        const std::size_t after = velorin::bench::residentBytes();
         const double grown = double(after) - double(before);
         memory[name] = {(grown - double(d.textBytes)) / d.shape.records, grown / d.shape.records};
         if (std::string(name) != "1M")

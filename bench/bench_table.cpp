@@ -2,6 +2,7 @@
 // prefix hook, at 10k, 100k and 1M headwords, and resident memory per record.
 #include "DictdImporter.h"
 #include "DictionaryGenerator.h"
+#include "ResidentMemory.h"
 #include "db/Table.h"
 
 #include <QCoreApplication>
@@ -57,15 +58,6 @@ Tables& tables()
     return instance;
 }
 
-double residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
-}
-
 void BM_Open(benchmark::State& state)
 {
     const long n = state.range(0);
@@ -86,9 +78,9 @@ void BM_Memory(benchmark::State& state)
     for (auto _ : state) {
         // Heap freed by earlier work would be reused and hide the table's own pages.
         malloc_trim(0);
-        const double before = residentBytes();
+        const double before = double(velorin::bench::residentBytes());
         auto table = tables().open(n);
-        const double after = residentBytes();
+        const double after = double(velorin::bench::residentBytes());
         double text = 0;
         for (int row = 0; row < table->recordCount(); ++row)
             text += double(table->valueAt(row, 0).size() + table->valueAt(row, 1).size()) * 2;
