@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // Real dictionaries through the real window: the time from a click on each lookup page's
 // toolbar button to its grid showing rows, and resident memory with both lookup pages open.
 // The alias folder (esptoeng.db and engtoesp.db) is the first argument; scripts/bench runs

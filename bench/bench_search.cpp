@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // Lookup speed: one search of the lookup page at 10k, 100k, 1M and 10M headwords in
 // dictionary order (and at 1M out of order, where the search scans), page creation at 1M
 // and 10M and with 1M definitions of about 900 bytes, resident memory per record, and the

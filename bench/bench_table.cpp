@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // The table engine's own figures: opening a dictionary table and one filter pass with a
 // prefix hook, at 10k, 100k and 1M headwords, and resident memory per record.
 #include "DictdImporter.h"

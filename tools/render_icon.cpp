@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // Build helper: draws an SVG picture into a square PNG of the given size.
 //   velorin-render-icon SVG SIZE PNG
 #include <QCoreApplication>

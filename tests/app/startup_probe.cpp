@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // Runs the program's start-up with the message box replaced by a line on standard output,
 // the broadcast real and reported, and the main window's visibility reported once it runs.
 #include "app/Startup.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // What a user sees in the real main window at its real size, with the real pages: every
 // caption whole in its designed box, panes in their places, links that light up, titles as
 // a window manager shows them, and the calculator keeping its labels in view.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // A test program of its own for test_TestMain: each function leaves the error handler in
 // one state, and the shared main decides whether the function passed.
 #include "ExpectedErrors.h"

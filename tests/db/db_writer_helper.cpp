@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // A second process for the engine tests.
 //   post DIR  : posts examination records into DIR/YAPGEREK.DB for ever, printing each
 //               record's NO once its post has returned.

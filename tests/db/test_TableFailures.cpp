@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // The engine's failure paths: files it cannot use, permissions, a closed table, a locked or
 // full file, a record left pending when the table goes away. Each ends with a message that
 // names the cause, and nothing stored is lost or damaged.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // Loaded into the installed program with LD_PRELOAD, so the program itself stays as shipped.
 // Once the main window is up it works the real controls and reports on standard output:
 //   VELORIN_PROBE=lookup : the window's identity, a word looked up on each dictionary page,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Velorin developers
 # Installs the build into a temporary DESTDIR, checks the installed tree, validates the desktop
 # entry and the AppStream metadata, and starts the installed program offscreen with
 # XDG_DATA_DIRS pointing into the tree and no configuration of a user: it must find the bundled

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // The main window's settings store when it holds a placement the user cannot reach or
 // cannot be read at all.
 #include "shell/MainForm.h"

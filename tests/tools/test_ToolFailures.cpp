@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // velorin-db run as its own process under the limits that make it fail: memory, file size,
 // a rival process and a folder it may not write. Every failure ends with a message and a
 // non-zero exit and leaves no table file behind.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 #include "TRzLabel.h"
 
 #include <QEnterEvent>
@@ -63,14 +66,14 @@ void TRzLabel::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = false;
     QLabel::mouseReleaseEvent(event);
     if (click)
-        emit clicked();
+        Q_EMIT clicked();
 }
 
 void TRzLabel::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (m_hotTracking && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        emit clicked();
+        Q_EMIT clicked();
         return;
     }
     QLabel::keyPressEvent(event);

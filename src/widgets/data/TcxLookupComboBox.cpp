@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 #include "TcxLookupComboBox.h"
 
 #include "db/DataSource.h"
@@ -165,7 +168,7 @@ void TcxLookupComboBox::choose(int index)
     }
     if (key != m_value) {
         m_value = key;
-        emit propertiesChange();
+        Q_EMIT propertiesChange();
     }
 }
 
@@ -230,7 +233,7 @@ void TcxLookupComboBox::rebuild()
 
 void TcxLookupComboBox::mousePressEvent(QMouseEvent* event)
 {
-    emit clicked();
+    Q_EMIT clicked();
     QComboBox::mousePressEvent(event);
 }
 

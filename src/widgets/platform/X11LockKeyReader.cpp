@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
 // The X11 headers define names such as KeyPress that clash with Qt's, so they stay here alone.
 #include "LockKeyReader.h"
 
