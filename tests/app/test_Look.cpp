@@ -154,10 +154,7 @@ class TestLook : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TApplication::instance()->setTitle(appTitle);
-    }
+    void initTestCase() { TApplication::instance()->setTitle(appTitle); }
 
     void designedFontsHaveNarrowerStandIns()
     {
