@@ -29,12 +29,13 @@ struct Run
     QString err;
 };
 
-Run runTool(const QStringList& arguments, const std::function<void()>& inChild = {})
+Run runTool(const QStringList& arguments, const std::function<void()>& inChild = {},
+            const QString& program = QStringLiteral(VELORIN_DB))
 {
     QProcess process;
     if (inChild)
         process.setChildProcessModifier(inChild);
-    process.start(QStringLiteral(VELORIN_DB), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(120'000))
         return run;
@@ -258,11 +259,18 @@ private Q_SLOTS:
         for (QString& argument : arguments)
             if (argument.contains('.') || argument == "out")
                 argument = dir.filePath(argument);
-        // Permissions do not bind root: the tool runs as user nobody.
-        const Run run = runTool(arguments, [] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(99);
-        });
+        // Permissions do not bind root: the tool runs as user nobody, from a copy in the test's
+        // folder, since the build tree may lie in a folder only its owner may enter (/root).
+        const QString tool = dir.filePath("velorin-db");
+        QVERIFY(QFile::copy(QStringLiteral(VELORIN_DB), tool));
+        QVERIFY(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ReadOther | QFile::ExeOther));
+        const Run run = runTool(
+            arguments,
+            [] {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(99);
+            },
+            tool);
         if (run.exitCode == 99)
             QSKIP("cannot drop to user nobody");
         QCOMPARE(run.exitCode, 1);
