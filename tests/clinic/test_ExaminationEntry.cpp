@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
-#include "ClinicFixture.h"
+#include "ClinicFolder.h"
 #include "clinic/TabsFrame.h"
 #include "db/Table.h"
 #include "runtime/StrToDate.h"
@@ -38,7 +38,7 @@ using velorin::widgets::TApplication;
 namespace {
 
 // A value stored in the examination file, read with SQLite itself; "<null>" for NULL.
-QString stored(const ClinicFixture& clinic, const char* column, const QString& where)
+QString stored(const ClinicFolder& clinic, const char* column, const QString& where)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(clinic.dataPath(QStringLiteral("YAPGEREK.DB")).toUtf8().constData(), &db,
@@ -73,7 +73,7 @@ void type(const QString& text)
 // The main window with the real examination page, reached through Demo > "Tabs".
 struct Session
 {
-    ClinicFixture clinic;
+    ClinicFolder clinic;
     QTemporaryDir settings;
     PageRegistry registry;
     std::unique_ptr<TfrmMain> window;

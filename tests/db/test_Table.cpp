@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
 #include "db/DataLink.h"
@@ -20,18 +21,9 @@ using velorin::db::DataSource;
 using velorin::db::FieldType;
 using velorin::db::FilterRecordHook;
 using velorin::db::Table;
+using velorin::tests::errorOf;
 
 namespace {
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 QStringList headwords(Table& table)
 {
