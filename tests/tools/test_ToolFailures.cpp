@@ -6,6 +6,7 @@
 // non-zero exit and leaves no table file behind.
 #include "DictzipFile.h"
 
+#include "Sanitizers.h"
 #include "TestMain.h"
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +108,7 @@ private Q_SLOTS:
 
     void sizesClaimedByTheFileAreCheckedUnderAMemoryLimit()
     {
+        VELORIN_SKIP_UNDER_ADDRESS_SANITIZER();
         QFETCH(QString, damage);
         QFETCH(QString, expected);
         QTemporaryDir dir;
