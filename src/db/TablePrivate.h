@@ -9,8 +9,8 @@
 #include "PendingRecord.h"
 #include "RecordStore.h"
 #include "RecordView.h"
+#include "SqliteTableStorage.h"
 #include "Table.h"
-#include "TableStorage.h"
 
 #include <QPointer>
 #include <cstdint>
@@ -100,7 +100,7 @@ public:
     bool active = false;
     DataSetState state = DataSetState::Inactive;
     // Loading the rest of a table held in part changes no state a caller sees.
-    mutable TableStorage storage;
+    mutable SqliteTableStorage storage;
     std::vector<FieldDefinition> definitions;
     std::vector<FieldType> types;
     std::vector<std::unique_ptr<Field>> fields;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
-#include "TableStorage.h"
+#include "SqliteTableStorage.h"
 
 #include "RecordStore.h"
 #include "SqliteStatement.h"
@@ -144,12 +144,12 @@ void appendValue(Column& column, sqlite3_stmt* stmt, int c)
 
 } // namespace
 
-void TableStorage::fail(const QString& reason) const
+void SqliteTableStorage::fail(const QString& reason) const
 {
     throw EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(m_context, reason));
 }
 
-void TableStorage::open(const Aliases& aliases, const QString& alias, const QString& tableName)
+void SqliteTableStorage::open(const Aliases& aliases, const QString& alias, const QString& tableName)
 {
     if (alias.isEmpty())
         fail(QStringLiteral("no database alias is set"));
@@ -202,14 +202,14 @@ void TableStorage::open(const Aliases& aliases, const QString& alias, const QStr
     m_sqlName = info.completeBaseName();
 }
 
-void TableStorage::close()
+void SqliteTableStorage::close()
 {
     m_recordRead.reset();
     m_db.close();
     m_identity.reset();
 }
 
-std::optional<TableStorage::Identity> TableStorage::identityOf(const QString& path)
+std::optional<SqliteTableStorage::Identity> SqliteTableStorage::identityOf(const QString& path)
 {
     struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
@@ -217,7 +217,7 @@ std::optional<TableStorage::Identity> TableStorage::identityOf(const QString& pa
     return Identity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-void TableStorage::checkUnchanged() const
+void SqliteTableStorage::checkUnchanged() const
 {
     const std::optional<Identity> now = identityOf(m_filePath);
     if (!now)
@@ -230,15 +230,16 @@ void TableStorage::checkUnchanged() const
                 .arg(m_context, m_filePath));
 }
 
-void TableStorage::columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer)
+void SqliteTableStorage::columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     const auto size = std::min(std::size_t(sqlite3_column_bytes(stmt, column)), bytes);
     buffer = QString::fromUtf8(text, qsizetype(size));
 }
 
-QString TableStorage::selectSql(const std::vector<FieldDefinition>& fields,
-                                const std::vector<int>& indexFields, const std::vector<bool>& wanted) const
+QString SqliteTableStorage::selectSql(const std::vector<FieldDefinition>& fields,
+                                      const std::vector<int>& indexFields,
+                                      const std::vector<bool>& wanted) const
 {
     QStringList select{QStringLiteral("rowid")};
     for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -254,8 +255,8 @@ QString TableStorage::selectSql(const std::vector<FieldDefinition>& fields,
              orderBy.join(QLatin1Char(',')));
 }
 
-void TableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
-                                   const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const
+void SqliteTableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
+                                         const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const
 {
     checkUnchanged();
     SqliteStatement rows(m_db.handle(), sql);
@@ -280,7 +281,7 @@ void TableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
             QStringLiteral("Cannot read %1: its records changed while the table was open").arg(m_context));
 }
 
-std::vector<FieldDefinition> TableStorage::readFields()
+std::vector<FieldDefinition> SqliteTableStorage::readFields()
 {
     SqliteStatement master(
         m_db.handle(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND name=?1 "
@@ -325,7 +326,7 @@ std::vector<FieldDefinition> TableStorage::readFields()
     return fields;
 }
 
-std::vector<int> TableStorage::readIndex(const QString& indexName, int fieldCount)
+std::vector<int> SqliteTableStorage::readIndex(const QString& indexName, int fieldCount)
 {
     std::vector<int> indexFields;
     SqliteStatement list(m_db.handle(),
@@ -350,8 +351,8 @@ std::vector<int> TableStorage::readIndex(const QString& indexName, int fieldCoun
     return indexFields;
 }
 
-void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                        RecordStore& store, const std::vector<bool>& wanted)
+void SqliteTableStorage::load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                              RecordStore& store, const std::vector<bool>& wanted)
 {
     // Sizing the buffers once from the file keeps the load free of repeated copying.
     std::size_t expected = 0;
@@ -409,8 +410,8 @@ void TableStorage::load(const std::vector<FieldDefinition>& fields, const std::v
     m_db.exec(QStringLiteral("PRAGMA mmap_size=0"));
 }
 
-bool TableStorage::loadStart(const std::vector<FieldDefinition>& fields, RecordStore& store,
-                             const std::vector<bool>& wanted, std::size_t first)
+bool SqliteTableStorage::loadStart(const std::vector<FieldDefinition>& fields, RecordStore& store,
+                                   const std::vector<bool>& wanted, std::size_t first)
 {
     SqliteStatement count(m_db.handle(),
                           QStringLiteral("SELECT count(*) FROM %1").arg(SqliteConnection::quoted(m_sqlName)));
@@ -446,7 +447,7 @@ bool TableStorage::loadStart(const std::vector<FieldDefinition>& fields, RecordS
     return true;
 }
 
-std::vector<bool> TableStorage::firstIndexFields(int fieldCount) const
+std::vector<bool> SqliteTableStorage::firstIndexFields(int fieldCount) const
 {
     std::vector<bool> indexed(std::size_t(fieldCount), false);
     SqliteStatement list(m_db.handle(),
@@ -468,8 +469,8 @@ std::vector<bool> TableStorage::firstIndexFields(int fieldCount) const
     return indexed;
 }
 
-void TableStorage::loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                              int field, RecordStore& store) const
+void SqliteTableStorage::loadColumn(const std::vector<FieldDefinition>& fields,
+                                    const std::vector<int>& indexFields, int field, RecordStore& store) const
 {
     std::vector<bool> wanted(fields.size(), false);
     wanted[std::size_t(field)] = true;
@@ -498,7 +499,7 @@ void TableStorage::loadColumn(const std::vector<FieldDefinition>& fields, const 
     store.setLoaded(std::size_t(field), true);
 }
 
-QString TableStorage::coveringIndex(const std::vector<bool>& wanted) const
+QString SqliteTableStorage::coveringIndex(const std::vector<bool>& wanted) const
 {
     SqliteStatement list(m_db.handle(),
                          QStringLiteral("PRAGMA index_list(%1)").arg(SqliteConnection::quoted(m_sqlName)));
@@ -526,7 +527,7 @@ QString TableStorage::coveringIndex(const std::vector<bool>& wanted) const
     return {};
 }
 
-void TableStorage::ensureWritable()
+void SqliteTableStorage::ensureWritable()
 {
     if (m_journalChecked || m_readOnly)
         return;
@@ -539,7 +540,7 @@ void TableStorage::ensureWritable()
     m_db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
-std::optional<TableStorage::Failure> TableStorage::transact(const std::function<bool()>& body)
+std::optional<SqliteTableStorage::Failure> SqliteTableStorage::transact(const std::function<bool()>& body)
 {
     if (m_readOnly)
         return Failure{SQLITE_READONLY, QString()};
@@ -557,7 +558,7 @@ std::optional<TableStorage::Failure> TableStorage::transact(const std::function<
     return failure;
 }
 
-void TableStorage::raise(const QString& action, const Failure& failure, bool recordPending) const
+void SqliteTableStorage::raise(const QString& action, const Failure& failure, bool recordPending) const
 {
     QString reason;
     switch (failure.code & 0xff) {
@@ -591,10 +592,10 @@ void TableStorage::raise(const QString& action, const Failure& failure, bool rec
     throw EDatabaseError(QStringLiteral("Cannot %1 %2: %3%4").arg(action, m_context, reason, pendingNote));
 }
 
-std::optional<TableStorage::Failure>
-TableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
-                           const std::vector<std::optional<QString>>& values,
-                           const std::vector<std::size_t>& written, std::int64_t& rowid)
+std::optional<SqliteTableStorage::Failure>
+SqliteTableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
+                                 const std::vector<std::optional<QString>>& values,
+                                 const std::vector<std::size_t>& written, std::int64_t& rowid)
 {
     ensureWritable();
     return transact([&] {
@@ -622,10 +623,10 @@ TableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
     });
 }
 
-std::optional<TableStorage::Failure>
-TableStorage::updateRecord(const std::vector<FieldDefinition>& fields,
-                           const std::vector<std::optional<QString>>& values,
-                           const std::vector<std::size_t>& written, std::int64_t rowid)
+std::optional<SqliteTableStorage::Failure>
+SqliteTableStorage::updateRecord(const std::vector<FieldDefinition>& fields,
+                                 const std::vector<std::optional<QString>>& values,
+                                 const std::vector<std::size_t>& written, std::int64_t rowid)
 {
     ensureWritable();
     if (written.empty())
@@ -648,7 +649,7 @@ TableStorage::updateRecord(const std::vector<FieldDefinition>& fields,
     });
 }
 
-std::optional<TableStorage::Failure> TableStorage::deleteRecord(std::int64_t rowid)
+std::optional<SqliteTableStorage::Failure> SqliteTableStorage::deleteRecord(std::int64_t rowid)
 {
     ensureWritable();
     return transact([&] {
@@ -663,7 +664,7 @@ std::optional<TableStorage::Failure> TableStorage::deleteRecord(std::int64_t row
 }
 
 std::optional<std::vector<std::optional<QString>>>
-TableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_t rowid) const
+SqliteTableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_t rowid) const
 {
     if (!m_recordRead) {
         QStringList select;

@@ -31,7 +31,7 @@ struct FieldDefinition
 
 // The file behind an open table: every SQLite call of the engine is made here, from
 // recognising and opening the file through loading its records to writing them back.
-class TableStorage
+class SqliteTableStorage
 {
 public:
     struct Failure
@@ -133,8 +133,8 @@ private:
 };
 
 template <typename Test>
-void TableStorage::scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                        int field, const RecordStore& store, qsizetype characters, Test&& test)
+void SqliteTableStorage::scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                              int field, const RecordStore& store, qsizetype characters, Test&& test)
 {
     std::vector<bool> wanted(fields.size(), false);
     wanted[std::size_t(field)] = true;
