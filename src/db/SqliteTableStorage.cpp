@@ -4,20 +4,16 @@
 #include "SqliteTableStorage.h"
 
 #include "RecordStore.h"
+#include "SqliteSchema.h"
 #include "SqliteStatement.h"
+#include "SqliteTransaction.h"
 #include "runtime/EDatabaseError.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velorin::db {
 
@@ -30,76 +26,6 @@ QString numberText(double value)
     if (point != QStringLiteral("."))
         text.replace(QLatin1Char('.'), point);
     return text;
-}
-
-enum class FileFormat
-{
-    Missing,
-    SQLite,
-    Paradox,
-    Unknown
-};
-
-quint16 le16(const unsigned char* p)
-{
-    return quint16(p[0] | (p[1] << 8));
-}
-
-// Paradox tables start with record size, header size, file type and table size settings
-// whose values lie in narrow ranges; a file that fits all of them is taken for one.
-bool looksLikeParadox(const QByteArray& head, qint64 fileSize)
-{
-    if (head.size() < 0x58)
-        return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
-    const quint16 recordSize = le16(p);
-    const quint16 headerSize = le16(p + 2);
-    const unsigned fileType = p[4];
-    const unsigned maxTableSize = p[5];
-    const unsigned version = p[0x39];
-    const bool sizeOk = maxTableSize == 1 || maxTableSize == 2 || maxTableSize == 3 || maxTableSize == 4 ||
-                        maxTableSize == 8 || maxTableSize == 16 || maxTableSize == 32;
-    return recordSize > 0 && headerSize >= 0x58 && headerSize % 0x800 == 0 && headerSize <= fileSize &&
-           fileType <= 8 && sizeOk && version >= 3 && version <= 12;
-}
-
-FileFormat formatOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileFormat::Missing;
-    const QByteArray head = file.read(0x80);
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return FileFormat::SQLite;
-    if (looksLikeParadox(head, file.size()))
-        return FileFormat::Paradox;
-    return FileFormat::Unknown;
-}
-
-std::optional<FieldDefinition> kindOf(const QString& name, const QString& declared, bool autoIncrement)
-{
-    const QString type = declared.trimmed().toUpper();
-    if (type == QLatin1String("INTEGER") || type == QLatin1String("INT"))
-        return FieldDefinition{name, autoIncrement ? FieldType::AutoIncrement : FieldType::Integer, 0};
-    if (type == QLatin1String("DOUBLE") || type == QLatin1String("REAL") || type == QLatin1String("FLOAT") ||
-        type == QLatin1String("NUMERIC"))
-        return FieldDefinition{name, FieldType::Number, 0};
-    if (type == QLatin1String("TIMESTAMP") || type == QLatin1String("DATETIME"))
-        return FieldDefinition{name, FieldType::DateTime, 0};
-    if (type == QLatin1String("TEXT") || type == QLatin1String("CLOB"))
-        return FieldDefinition{name, FieldType::Memo, 0};
-    for (const QLatin1String prefix : {QLatin1String("VARCHAR"), QLatin1String("CHAR")}) {
-        if (!type.startsWith(prefix))
-            continue;
-        const QString rest = type.mid(prefix.size()).trimmed();
-        if (rest.startsWith(QLatin1Char('(')) && rest.endsWith(QLatin1Char(')'))) {
-            bool ok = false;
-            const int size = rest.mid(1, rest.size() - 2).trimmed().toInt(&ok);
-            if (ok && size > 0)
-                return FieldDefinition{name, FieldType::Text, size};
-        }
-    }
-    return std::nullopt;
 }
 
 void bindValue(SqliteStatement& statement, int parameter, FieldType type, const std::optional<QString>& value)
@@ -146,88 +72,30 @@ void appendValue(Column& column, sqlite3_stmt* stmt, int c)
 
 void SqliteTableStorage::fail(const QString& reason) const
 {
-    throw EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(m_context, reason));
+    failOpen(context(), reason);
 }
 
-void SqliteTableStorage::open(const Aliases& aliases, const QString& alias, const QString& tableName)
+SqliteTableStorage::SqliteTableStorage(TableFile file, QString context)
+    : TableStorage(std::move(context)), m_file(std::move(file)), m_sqlName(m_file.stem())
 {
-    if (alias.isEmpty())
-        fail(QStringLiteral("no database alias is set"));
-    if (tableName.isEmpty())
-        fail(QStringLiteral("no table name is set"));
-    if (!aliases.contains(alias))
-        fail(aliases.whyUnknown(alias));
-    const QString folder = aliases.directory(alias);
-    if (!QFileInfo(folder).isDir())
-        fail(QStringLiteral("the alias's folder '%1' does not exist").arg(folder));
-    const QByteArray folderName = QFile::encodeName(folder);
-    if (access(folderName.constData(), X_OK) != 0 && errno == EACCES)
-        fail(QStringLiteral("permission denied for the alias's folder '%1'").arg(folder));
-    if (tableName.contains(QLatin1Char('/')) || tableName == QLatin1String("..") ||
-        tableName == QLatin1String("."))
-        fail(QStringLiteral("a table name names a file in the alias's folder"));
-    m_filePath = QDir(folder).filePath(tableName);
-    const QFileInfo info(m_filePath);
-    if (!info.exists())
-        fail(QStringLiteral("there is no file '%1' in '%2'").arg(tableName, folder));
-    if (!info.isFile())
-        fail(QStringLiteral("'%1' is not a file").arg(m_filePath));
-    const QByteArray fileName = QFile::encodeName(m_filePath);
-    if (access(fileName.constData(), R_OK) != 0 && errno == EACCES)
-        fail(QStringLiteral("permission denied for the file '%1'").arg(m_filePath));
-    switch (formatOf(m_filePath)) {
-    case FileFormat::Missing:
-        fail(QStringLiteral("the file '%1' cannot be read").arg(m_filePath));
-    case FileFormat::Paradox:
-        throw EDatabaseError(
-            QStringLiteral("Cannot open %1: it is a Paradox table, which this program reads only after "
-                           "conversion; convert it with 'velorin-db import-paradox %2 DIR/%3%4' and lead the "
-                           "alias '%5' to DIR")
-                .arg(m_context, m_filePath, tableName,
-                     m_indexForImport.isEmpty() ? QString() : QStringLiteral(" --index ") + m_indexForImport,
-                     alias));
-    case FileFormat::Unknown:
-        fail(QStringLiteral("the file '%1' is not a table").arg(m_filePath));
-    case FileFormat::SQLite:
-        break;
-    }
-    m_identity = identityOf(m_filePath);
-    // Write-ahead logging keeps its companion files in the folder: without write access to
-    // both, the table is read only, so that it can at least be browsed.
-    m_readOnly = access(fileName.constData(), W_OK) != 0 || access(folderName.constData(), W_OK | X_OK) != 0;
-    if (!m_db.open(m_filePath,
-                   m_readOnly ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite))
+    if (!m_db.open(m_file.path(),
+                   m_file.writable() ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly))
         fail(m_db.errorMessage());
     sqlite3_busy_timeout(m_db.handle(), 500);
-    m_sqlName = info.completeBaseName();
 }
 
-void SqliteTableStorage::close()
+QString SqliteTableStorage::readOnlyReason() const
 {
-    m_recordRead.reset();
-    m_db.close();
-    m_identity.reset();
-}
-
-std::optional<SqliteTableStorage::Identity> SqliteTableStorage::identityOf(const QString& path)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return Identity{quint64(status.st_dev), quint64(status.st_ino)};
+    if (!m_file.writable())
+        return QStringLiteral("the table is read-only: its file or folder cannot be written");
+    return {};
 }
 
 void SqliteTableStorage::checkUnchanged() const
 {
-    const std::optional<Identity> now = identityOf(m_filePath);
-    if (!now)
-        throw EDatabaseError(
-            QStringLiteral("Cannot read %1: its file '%2' was removed while the table was open")
-                .arg(m_context, m_filePath));
-    if (!(*now == *m_identity))
-        throw EDatabaseError(
-            QStringLiteral("Cannot read %1: its file '%2' was replaced while the table was open")
-                .arg(m_context, m_filePath));
+    const QString change = m_file.changeSinceFound();
+    if (!change.isEmpty())
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), change));
 }
 
 void SqliteTableStorage::columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer)
@@ -261,7 +129,7 @@ void SqliteTableStorage::stepInLoadOrder(const QString& sql, const RecordStore& 
     checkUnchanged();
     SqliteStatement rows(m_db.handle(), sql);
     if (!rows.statement())
-        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(m_context, m_db.errorMessage()));
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), m_db.errorMessage()));
     sqlite3_stmt* stmt = rows.statement();
     const std::vector<std::uint32_t>& order = store.order();
     std::size_t position = 0;
@@ -270,85 +138,25 @@ void SqliteTableStorage::stepInLoadOrder(const QString& sql, const RecordStore& 
         if (position >= order.size() || store.rowid(order[position]) != sqlite3_column_int64(stmt, 0))
             throw EDatabaseError(
                 QStringLiteral("Cannot read %1: its records changed while the table was open")
-                    .arg(m_context));
+                    .arg(context()));
         row(order[position], stmt);
         ++position;
     }
     if (rc != SQLITE_DONE)
-        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(m_context, m_db.errorMessage()));
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), m_db.errorMessage()));
     if (position != order.size())
         throw EDatabaseError(
-            QStringLiteral("Cannot read %1: its records changed while the table was open").arg(m_context));
+            QStringLiteral("Cannot read %1: its records changed while the table was open").arg(context()));
 }
 
-std::vector<FieldDefinition> SqliteTableStorage::readFields()
+std::vector<FieldDefinition> SqliteTableStorage::fields()
 {
-    SqliteStatement master(
-        m_db.handle(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND name=?1 "
-                                      "COLLATE NOCASE"));
-    if (!master.statement())
-        fail(m_db.errorMessage());
-    master.bindText(1, m_sqlName);
-    const int rc = master.step();
-    if (rc != SQLITE_ROW) {
-        if (rc == SQLITE_DONE)
-            fail(QStringLiteral("the file holds no table named '%1'").arg(m_sqlName));
-        fail(m_db.errorMessage());
-    }
-    m_sqlName = master.columnText(0);
-    // The engine keeps records by their row id, which such tables lack.
-    static const QRegularExpression withoutRowid(QStringLiteral("\\)\\s*WITHOUT\\s+ROWID\\s*;?\\s*$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    if (withoutRowid.match(master.columnText(1)).hasMatch())
-        fail(QStringLiteral("the table '%1' is declared WITHOUT ROWID, which is not supported")
-                 .arg(m_sqlName));
-    const bool autoIncrement =
-        master.columnText(1).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-
-    SqliteStatement info(m_db.handle(),
-                         QStringLiteral("PRAGMA table_info(%1)").arg(SqliteConnection::quoted(m_sqlName)));
-    if (!info.statement())
-        fail(m_db.errorMessage());
-    std::vector<FieldDefinition> fields;
-    while (info.step() == SQLITE_ROW) {
-        const QString name = info.columnText(1);
-        const QString declared = info.columnText(2);
-        const bool primaryKey = info.columnInt64(5) != 0;
-        const auto kind = kindOf(name, declared, autoIncrement && primaryKey);
-        if (!kind)
-            fail(QStringLiteral("the field '%1' has the type '%2', which is none of INTEGER, DOUBLE, "
-                                "VARCHAR(n), TIMESTAMP, TEXT")
-                     .arg(name, declared));
-        fields.push_back(*kind);
-    }
-    if (fields.empty())
-        fail(QStringLiteral("the table '%1' has no fields").arg(m_sqlName));
-    return fields;
+    return SqliteSchema(m_db, context()).readFields(m_sqlName);
 }
 
-std::vector<int> SqliteTableStorage::readIndex(const QString& indexName, int fieldCount)
+std::vector<int> SqliteTableStorage::indexFields(const QString& indexName, int fieldCount)
 {
-    std::vector<int> indexFields;
-    SqliteStatement list(m_db.handle(),
-                         QStringLiteral("PRAGMA index_list(%1)").arg(SqliteConnection::quoted(m_sqlName)));
-    QString found;
-    while (list.statement() && list.step() == SQLITE_ROW) {
-        const QString name = list.columnText(1);
-        if (name.compare(indexName, Qt::CaseInsensitive) == 0)
-            found = name;
-    }
-    if (found.isEmpty())
-        fail(QStringLiteral("the table has no index '%1'").arg(indexName));
-    SqliteStatement columnsOfIndex(
-        m_db.handle(), QStringLiteral("PRAGMA index_info(%1)").arg(SqliteConnection::quoted(found)));
-    while (columnsOfIndex.statement() && columnsOfIndex.step() == SQLITE_ROW) {
-        const auto cid = columnsOfIndex.columnInt64(1);
-        if (cid >= 0 && cid < fieldCount)
-            indexFields.push_back(int(cid));
-    }
-    if (indexFields.empty())
-        fail(QStringLiteral("the index '%1' has no field of the table").arg(indexName));
-    return indexFields;
+    return SqliteSchema(m_db, context()).readIndex(m_sqlName, indexName, fieldCount);
 }
 
 void SqliteTableStorage::load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
@@ -367,7 +175,7 @@ void SqliteTableStorage::load(const std::vector<FieldDefinition>& fields, const 
         if (count.statement() && count.step() == SQLITE_ROW)
             expected = std::size_t(std::max<std::int64_t>(count.columnInt64(0), 0));
     }
-    const auto fileBytes = std::size_t(QFileInfo(m_filePath).size());
+    const auto fileBytes = std::size_t(QFileInfo(m_file.path()).size());
     store.reset(fields.size());
     std::vector<int> loaded;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -499,6 +307,22 @@ void SqliteTableStorage::loadColumn(const std::vector<FieldDefinition>& fields,
     store.setLoaded(std::size_t(field), true);
 }
 
+void SqliteTableStorage::scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                              int field, const RecordStore& store, qsizetype characters,
+                              const std::function<void(std::uint32_t, QStringView)>& test)
+{
+    std::vector<bool> wanted(fields.size(), false);
+    wanted[std::size_t(field)] = true;
+    // Three UTF-8 bytes give at least one UTF-16 unit: enough bytes for the characters asked.
+    const auto bytes = std::size_t(characters) * 3 + 3;
+    QString buffer;
+    stepInLoadOrder(selectSql(fields, indexFields, wanted), store,
+                    [&](std::uint32_t record, sqlite3_stmt* stmt) {
+                        columnPrefix(stmt, 1, bytes, buffer);
+                        test(record, QStringView(buffer));
+                    });
+}
+
 QString SqliteTableStorage::coveringIndex(const std::vector<bool>& wanted) const
 {
     SqliteStatement list(m_db.handle(),
@@ -529,7 +353,7 @@ QString SqliteTableStorage::coveringIndex(const std::vector<bool>& wanted) const
 
 void SqliteTableStorage::ensureWritable()
 {
-    if (m_journalChecked || m_readOnly)
+    if (m_journalChecked)
         return;
     m_journalChecked = true;
     // Write-ahead logging keeps a committed record and never leaves a half-written one,
@@ -540,131 +364,134 @@ void SqliteTableStorage::ensureWritable()
     m_db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
 
-std::optional<SqliteTableStorage::Failure> SqliteTableStorage::transact(const std::function<bool()>& body)
+QString SqliteTableStorage::writeFailure() const
 {
-    if (m_readOnly)
-        return Failure{SQLITE_READONLY, QString()};
-    sqlite3* handle = m_db.handle();
-    const auto failureNow = [this] { return Failure{m_db.errorCode(), m_db.errorMessage()}; };
-    if (sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failureNow();
-    std::optional<Failure> failure;
-    if (!body())
-        failure = failureNow();
-    else if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        failure = failureNow();
-    if (failure && !sqlite3_get_autocommit(handle))
-        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    return failure;
-}
-
-void SqliteTableStorage::raise(const QString& action, const Failure& failure, bool recordPending) const
-{
-    QString reason;
-    switch (failure.code & 0xff) {
+    const int code = m_db.errorCode();
+    switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        reason = QStringLiteral("the table is locked by another program");
-        break;
+        return QStringLiteral("the table is locked by another program");
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
-        reason = m_readOnly ? QStringLiteral("the table is read-only: its file or folder cannot be written")
-                            : QStringLiteral("the table file cannot be written (%1)").arg(failure.message);
-        break;
+        return QStringLiteral("the table file cannot be written (%1)").arg(m_db.errorMessage());
     case SQLITE_CONSTRAINT:
-        reason = QStringLiteral("key violation (%1)").arg(failure.message);
-        break;
+        return QStringLiteral("key violation (%1)").arg(m_db.errorMessage());
     case SQLITE_FULL:
-        reason = QStringLiteral("the disk is full");
-        break;
+        return QStringLiteral("the disk is full");
     default:
-        // A write refused for want of room (a full disk or quota, the file size limit) comes
-        // back as a write error.
-        reason =
-            failure.code == SQLITE_IOERR_WRITE
-                ? QStringLiteral(
-                      "the file cannot be written: the disk is full or the file has reached its size limit")
-                : failure.message;
         break;
     }
-    const QString pendingNote = recordPending ? QStringLiteral("; the record is still pending") : QString();
-    throw EDatabaseError(QStringLiteral("Cannot %1 %2: %3%4").arg(action, m_context, reason, pendingNote));
+    // A write refused for want of room (a full disk or quota, the file size limit) comes
+    // back as a write error.
+    if (code == SQLITE_IOERR_WRITE)
+        return QStringLiteral(
+            "the file cannot be written: the disk is full or the file has reached its size limit");
+    return m_db.errorMessage();
 }
 
-std::optional<SqliteTableStorage::Failure>
-SqliteTableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
-                                 const std::vector<std::optional<QString>>& values,
-                                 const std::vector<std::size_t>& written, std::int64_t& rowid)
+TableStorage::Inserted SqliteTableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
+                                                        const RecordValues& values,
+                                                        const std::vector<std::size_t>& written)
 {
     ensureWritable();
-    return transact([&] {
-        QStringList names;
-        QStringList marks;
-        for (std::size_t i = 0; i < written.size(); ++i) {
-            names << SqliteConnection::quoted(fields[written[i]].name);
-            marks << QStringLiteral("?%1").arg(i + 1);
-        }
-        const QString sql =
-            written.empty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqliteConnection::quoted(m_sqlName))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(SqliteConnection::quoted(m_sqlName), names.join(QLatin1Char(',')),
-                           marks.join(QLatin1Char(',')));
+    SqliteTransaction transaction(m_db);
+    if (!transaction.begun())
+        failStore(writeFailure());
+    QStringList names;
+    QStringList marks;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        names << SqliteConnection::quoted(fields[written[i]].name);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    const QString sql =
+        written.empty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqliteConnection::quoted(m_sqlName))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(SqliteConnection::quoted(m_sqlName), names.join(QLatin1Char(',')),
+                       marks.join(QLatin1Char(',')));
+    {
         SqliteStatement statement(m_db.handle(), sql);
         if (!statement.statement())
-            return false;
+            failStore(writeFailure());
         for (std::size_t i = 0; i < written.size(); ++i)
             bindValue(statement, int(i + 1), fields[written[i]].type, values[written[i]]);
         if (statement.step() != SQLITE_DONE)
-            return false;
-        rowid = sqlite3_last_insert_rowid(m_db.handle());
-        return true;
-    });
+            failStore(writeFailure());
+    }
+    Inserted inserted{sqlite3_last_insert_rowid(m_db.handle()), {}};
+    std::optional<RecordValues> stored = read(fields, inserted.id);
+    if (!transaction.commit())
+        failStore(writeFailure());
+    if (stored) {
+        inserted.values = std::move(*stored);
+    } else {
+        // Stored; should the file not give it back, the written values stand for it.
+        inserted.values = values;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            if (fields[f].type == FieldType::AutoIncrement)
+                inserted.values[f] = QString::number(inserted.id);
+        }
+    }
+    return inserted;
 }
 
-std::optional<SqliteTableStorage::Failure>
-SqliteTableStorage::updateRecord(const std::vector<FieldDefinition>& fields,
-                                 const std::vector<std::optional<QString>>& values,
-                                 const std::vector<std::size_t>& written, std::int64_t rowid)
+RecordValues SqliteTableStorage::updateRecord(const std::vector<FieldDefinition>& fields, RecordId id,
+                                              const RecordValues& /*original*/, const RecordValues& values,
+                                              const std::vector<std::size_t>& written)
 {
     ensureWritable();
-    if (written.empty())
-        return std::nullopt;
-    return transact([&] {
+    if (!written.empty()) {
+        SqliteTransaction transaction(m_db);
+        if (!transaction.begun())
+            failStore(writeFailure());
         QStringList sets;
         for (std::size_t i = 0; i < written.size(); ++i)
             sets
                 << QStringLiteral("%1=?%2").arg(SqliteConnection::quoted(fields[written[i]].name)).arg(i + 1);
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
-                                .arg(SqliteConnection::quoted(m_sqlName), sets.join(QLatin1Char(',')))
-                                .arg(written.size() + 1);
-        SqliteStatement statement(m_db.handle(), sql);
-        if (!statement.statement())
-            return false;
-        for (std::size_t i = 0; i < written.size(); ++i)
-            bindValue(statement, int(i + 1), fields[written[i]].type, values[written[i]]);
-        statement.bindInt64(int(written.size() + 1), rowid);
-        return statement.step() == SQLITE_DONE;
-    });
+        {
+            SqliteStatement statement(
+                m_db.handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+                                   .arg(SqliteConnection::quoted(m_sqlName), sets.join(QLatin1Char(',')))
+                                   .arg(written.size() + 1));
+            if (!statement.statement())
+                failStore(writeFailure());
+            for (std::size_t i = 0; i < written.size(); ++i)
+                bindValue(statement, int(i + 1), fields[written[i]].type, values[written[i]]);
+            statement.bindInt64(int(written.size() + 1), id);
+            if (statement.step() != SQLITE_DONE)
+                failStore(writeFailure());
+        }
+        if (!transaction.commit())
+            failStore(writeFailure());
+    }
+    // Stored; should the file not give it back, the written values stand for it.
+    return read(fields, id).value_or(values);
 }
 
-std::optional<SqliteTableStorage::Failure> SqliteTableStorage::deleteRecord(std::int64_t rowid)
+void SqliteTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fields*/, RecordId id,
+                                      const RecordValues& /*original*/)
 {
     ensureWritable();
-    return transact([&] {
+    SqliteTransaction transaction(m_db);
+    if (!transaction.begun())
+        failDelete(writeFailure());
+    {
         SqliteStatement statement(
             m_db.handle(),
             QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(SqliteConnection::quoted(m_sqlName)));
         if (!statement.statement())
-            return false;
-        statement.bindInt64(1, rowid);
-        return statement.step() == SQLITE_DONE;
-    });
+            failDelete(writeFailure());
+        statement.bindInt64(1, id);
+        if (statement.step() != SQLITE_DONE)
+            failDelete(writeFailure());
+    }
+    if (!transaction.commit())
+        failDelete(writeFailure());
 }
 
-std::optional<std::vector<std::optional<QString>>>
-SqliteTableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::int64_t rowid) const
+std::optional<RecordValues> SqliteTableStorage::read(const std::vector<FieldDefinition>& fields,
+                                                     RecordId id) const
 {
     if (!m_recordRead) {
         QStringList select;
@@ -678,12 +505,12 @@ SqliteTableStorage::readRecord(const std::vector<FieldDefinition>& fields, std::
     if (!statement.statement())
         return std::nullopt;
     statement.reset();
-    statement.bindInt64(1, rowid);
+    statement.bindInt64(1, id);
     if (statement.step() != SQLITE_ROW) {
         statement.reset();
         return std::nullopt;
     }
-    std::vector<std::optional<QString>> values(fields.size());
+    RecordValues values(fields.size());
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const int c = int(f);
         switch (statement.columnType(c)) {

@@ -9,11 +9,13 @@
 #include "PendingRecord.h"
 #include "RecordStore.h"
 #include "RecordView.h"
-#include "SqliteTableStorage.h"
 #include "Table.h"
+#include "TableStorage.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -79,7 +81,10 @@ public:
     void drop();
     void writeField(int field, std::optional<QString> value);
     void deleteCurrent();
-    void readBack(std::uint32_t record);
+    // A record's values as this table holds them, as read from its storage.
+    RecordValues originalValues(std::uint32_t record) const;
+    // Rethrows a failed write, adding that the record is still pending when it is.
+    [[noreturn]] static void throwPending(const EDatabaseError& error, bool recordPending);
     void showRecord(std::uint32_t record, int fallbackRow);
 
     std::vector<Table*> details() const;
@@ -100,7 +105,7 @@ public:
     bool active = false;
     DataSetState state = DataSetState::Inactive;
     // Loading the rest of a table held in part changes no state a caller sees.
-    mutable SqliteTableStorage storage;
+    mutable std::unique_ptr<TableStorage> storage;
     std::vector<FieldDefinition> definitions;
     std::vector<FieldType> types;
     std::vector<std::unique_ptr<Field>> fields;
