@@ -29,6 +29,7 @@ void Table::Private::openAll()
     if (!aliasesSet)
         aliases = Aliases::fromEnvironment();
     storage = TableStorageFactory::open(aliases, request);
+    storage->setChangeHandler([this] { q.refresh(); });
     definitions = storage->fields();
     for (const FieldDefinition& definition : definitions) {
         fields.push_back(std::make_unique<Field>(q, int(fields.size()), definition.name, definition.type,
@@ -116,6 +117,7 @@ void Table::Private::closeAll()
     link.setLinkField(-1);
     pending.clear();
     testing = false;
+    refreshWanted = false;
     fetchedRecord = -1;
     fetchedValues.clear();
     large.clear();
@@ -305,6 +307,63 @@ bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Co
 }
 
 // ---------------------------------------------------------------------------------------
+// Refreshing
+
+bool Table::Private::anyPending() const
+{
+    if (state == DataSetState::Edit || state == DataSetState::Insert)
+        return true;
+    const std::vector<Table*> linked = details();
+    return std::any_of(linked.begin(), linked.end(), [](Table* detail) { return detail->d->anyPending(); });
+}
+
+void Table::Private::refreshWhenSettled()
+{
+    if (!active || !refreshWanted || anyPending())
+        return;
+    refreshWanted = false;
+    const bool hadCurrent = view.cursor() >= 0;
+    const RecordId currentId = hadCurrent ? records.rowid(view.record(view.cursor())) : 0;
+    const RecordValues currentValues =
+        hadCurrent ? originalValues(view.record(view.cursor())) : RecordValues();
+    const int currentRow = view.cursor();
+
+    RecordStore fresh;
+    storage->load(definitions, indexFields, fresh, held);
+    view.clear();
+    records = std::move(fresh);
+    fetchedRecord = -1;
+    fetchedValues.clear();
+    rebuildVisible();
+    int index = -1;
+    if (hadCurrent) {
+        for (std::size_t i = 0; i < view.size() && index < 0; ++i) {
+            if (records.rowid(view.record(int(i))) == currentId)
+                index = int(i);
+        }
+    }
+    if (index >= 0)
+        view.setCursor(index);
+    else
+        view.setCursor(view.empty() ? -1 : std::clamp(currentRow, 0, int(view.size()) - 1));
+    Q_EMIT q.recordsChanged();
+    Q_EMIT q.currentChanged();
+    // Details follow only when the master's current record is another or holds other values.
+    const bool sameCurrent = index >= 0 && originalValues(view.record(index)) == currentValues;
+    if (!sameCurrent)
+        followDetails();
+}
+
+void Table::Private::resumeRefreshes()
+{
+    if (refreshWanted)
+        q.refresh();
+    const DataSource* master = link.source();
+    if (master && master->dataSet())
+        master->dataSet()->d->resumeRefreshes();
+}
+
+// ---------------------------------------------------------------------------------------
 // Master/detail
 
 std::vector<Table*> Table::Private::details() const
@@ -421,6 +480,7 @@ void Table::Private::drop()
     Q_EMIT q.currentChanged();
     if (inserting)
         followDetails();
+    resumeRefreshes();
 }
 
 void Table::Private::store()
@@ -491,6 +551,7 @@ void Table::Private::showRecord(std::uint32_t record, int fallbackRow)
     Q_EMIT q.recordsChanged();
     Q_EMIT q.currentChanged();
     followDetails();
+    resumeRefreshes();
 }
 
 void Table::Private::writeField(int field, std::optional<QString> value)
@@ -521,6 +582,7 @@ void Table::Private::deleteCurrent()
     Q_EMIT q.recordsChanged();
     Q_EMIT q.currentChanged();
     followDetails();
+    resumeRefreshes();
 }
 
 } // namespace velorin::db

@@ -87,6 +87,12 @@ public:
     [[noreturn]] static void throwPending(const EDatabaseError& error, bool recordPending);
     void showRecord(std::uint32_t record, int fallbackRow);
 
+    // Refreshing: the reload itself, done only when wanted and no record is pending.
+    void refreshWhenSettled();
+    bool anyPending() const;
+    // After a record was settled: the refreshes it held back, here and in the masters above.
+    void resumeRefreshes();
+
     std::vector<Table*> details() const;
     void settleDetails();
     void followDetails();
@@ -128,6 +134,9 @@ public:
     // Set while the table is destroyed: a record that cannot be stored then is lost.
     bool destroying = false;
     std::uint32_t testRecord = 0;
+    // A refresh was asked for and is not done yet; queued: a call to do it is on its way.
+    bool refreshWanted = false;
+    bool refreshQueued = false;
 };
 
 } // namespace velorin::db
