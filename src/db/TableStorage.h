@@ -76,23 +76,26 @@ struct StorageRequest
 //   held only in part would otherwise mix two tables.
 // - readOnlyReason() is empty for a table this process may write; otherwise it says why not,
 //   as the end of "Cannot store the record in <context>: <reason>".
-// - insert(), update() and remove() each make one transaction that is committed before they
-//   return; when they throw, nothing at all was written. They are called only while
-//   readOnlyReason() is empty (the public wrappers refuse otherwise). Failures are
+// - insert(), update() and remove() (implemented as insertRecord(), updateRecord(),
+//   removeRecord()) each make one transaction that is committed before they return; when they
+//   throw, nothing at all was written. The wrappers refuse with readOnlyReason() when it is not
+//   empty, so the implementations are called only for a writable table. Failures are
 //   EDatabaseError "Cannot store the record in <context>: <reason>" (insert, update) or
-//   "Cannot delete the record from <context>: <reason>" (remove), written for the user: a
-//   violated key, a lock held by another program, a full disk, a lost connection. The table
-//   adds that the record is still pending and keeps it so.
+//   "Cannot delete the record from <context>: <reason>" (remove; failStore, failDelete),
+//   written for the user: a violated key, a lock held by another program, a full disk, a lost
+//   connection. The table adds that the record is still pending and keeps it so.
 //   `written` lists the fields to write: for an insert those the record sets, for an update
 //   those changed; never an Autoincrement field. `original` is the record as this table read
 //   it: a storage shared by several workstations writes or deletes only while the stored
 //   record still holds those values, and otherwise refuses ("The record was changed by another
 //   user since it was read", "… was deleted by another user") without writing.
 //   insert() returns the new record's id and every value as stored, engine-assigned ones
-//   (Autoincrement) included; update() returns the values as stored.
-// - A storage that learns that others changed the table (a server's notification) calls
-//   notifyChanged() from the event loop, never from inside one of these calls. The table then
-//   reloads at its next idle moment, and never while a record is pending.
+//   (Autoincrement) included; update() returns the values as stored. The table holds what they
+//   return in place of what it wrote, so values come back written as load() writes them.
+// - A storage that learns that others changed the table (a server's notification, or a write
+//   refused because another user changed the record) calls notifyChanged(). The table only
+//   notes it and reloads with load() at its next idle moment, never while a record of it or of
+//   a detail is pending: once the user cancels, the values now stored show.
 class TableStorage
 {
 public:
