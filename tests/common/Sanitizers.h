@@ -29,10 +29,18 @@ class IgnoredLeaks
 {
 public:
 #if defined(__SANITIZE_ADDRESS__)
-    IgnoredLeaks() { __lsan_disable(); }
-    ~IgnoredLeaks() { __lsan_enable(); }
+    IgnoredLeaks()
+    {
+        __lsan_disable();
+    }
+    ~IgnoredLeaks()
+    {
+        __lsan_enable();
+    }
 #else
-    IgnoredLeaks() = default;
+    // Not defaulted, so that a declared one is not an unused variable.
+    IgnoredLeaks() {}
+    ~IgnoredLeaks() {}
 #endif
     IgnoredLeaks(const IgnoredLeaks&) = delete;
     IgnoredLeaks& operator=(const IgnoredLeaks&) = delete;
