@@ -104,18 +104,36 @@ void TDBControl::setDataReadOnly(bool readOnly)
     updateInput();
 }
 
-QString TDBControl::fieldText(const db::Field& field)
+namespace {
+
+QString shownDateTime(const QDateTime& value)
 {
-    if (!field.isDateTime() || field.isNull())
-        return field.asString();
-    const QDateTime value = field.asDateTime();
-    if (!value.isValid())
-        return field.asString();
     const QLocale locale;
     QString text = locale.toString(value.date(), shortDatePicture(locale));
     if (value.time() != QTime(0, 0))
         text += QLatin1Char(' ') + locale.toString(value.time(), QLocale::ShortFormat);
     return text;
+}
+
+} // namespace
+
+QString TDBControl::fieldText(const db::Field& field)
+{
+    if (!field.isDateTime() || field.isNull())
+        return field.asString();
+    const QDateTime value = field.asDateTime();
+    return value.isValid() ? shownDateTime(value) : field.asString();
+}
+
+QString TDBControl::dateTimeText(const QString& stored)
+{
+    QDateTime value = QDateTime::fromString(stored, Qt::ISODate);
+    if (!value.isValid()) {
+        const QDate date = QDate::fromString(stored, Qt::ISODate);
+        if (date.isValid())
+            value = QDateTime(date, QTime(0, 0));
+    }
+    return value.isValid() ? shownDateTime(value) : stored;
 }
 
 void TDBControl::showField()

@@ -44,6 +44,8 @@ public:
 
     // A field's value as a control shows it: dates in the locale's short date format.
     static QString fieldText(const db::Field& field);
+    // A stored date-time text (ISO 8601) as the controls show it; other text as it is.
+    static QString dateTimeText(const QString& stored);
 
 protected:
     explicit TDBControl(QWidget* control);

@@ -38,8 +38,12 @@ public:
 
     TDBGridModel* gridModel() const { return m_model; }
 
+protected:
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
 private:
     void followTable(int row);
+    void followTable();
     void moveTable(const QModelIndex& current);
 
     TDBGridModel* m_model;
