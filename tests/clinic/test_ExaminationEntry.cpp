@@ -222,6 +222,28 @@ private Q_SLOTS:
                  QStringLiteral("ateş"));
     }
 
+    void impossibleDateLeftWithTabComesBackIntoViewSelected()
+    {
+        Session s;
+        s.startWithComplaint(QStringLiteral("baş dönmesi"));
+        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
+        s.click(dateBox);
+        type(QStringLiteral("2/30/2025"));
+        QTest::keyClick(dateBox, Qt::Key_Tab);
+        QCOMPARE(m_errors, QStringList{QStringLiteral("'2/30/2025' is not a valid date and time")});
+        // The box in error is in view with the focus and its text selected.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dateBox));
+        QTRY_COMPARE(s.shownPart(dateBox).size(), dateBox->size());
+        QCOMPARE(dateBox->selectedText(), QStringLiteral("2/30/2025"));
+        // So the user types over it and saves.
+        m_errors.clear();
+        type(QStringLiteral("3/2/2025"));
+        s.clickButton("RzBitBtn1");
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2025-03-02%'")),
+                 QStringLiteral("baş dönmesi"));
+    }
+
     void escGivesBackTheFieldsValue()
     {
         Session s;

@@ -6,11 +6,11 @@
 #include "TFieldDataLink.h"
 #include "db/Field.h"
 #include "runtime/StrToDate.h"
+#include "widgets/core/ScrollIntoView.h"
 #include "widgets/core/TApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
@@ -191,12 +191,17 @@ void TDBControl::focusLeft(Qt::FocusReason reason)
         showField();
         return;
     }
-    QTimer::singleShot(0, m_control, [control = QPointer<QWidget>(m_control)] {
-        if (control)
-            control->setFocus(Qt::OtherFocusReason);
-    });
+    // After the focus change under way has ended (it may have scrolled its new widget into view).
+    QTimer::singleShot(0, m_control, [this] { showError(); });
     if (reason == Qt::MouseFocusReason)
         new PressSwallower(m_control);
+}
+
+void TDBControl::showError()
+{
+    m_control->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(m_control, 6);
+    selectText();
 }
 
 bool TDBControl::escapePressed(QKeyEvent* event)
