@@ -22,9 +22,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QWheelEvent>
 
 #include <QTest>
 #include <QToolButton>
@@ -137,6 +139,43 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), button1);
         QCOMPARE(s.shownPart(button1).size(), button1->size());
+    }
+
+    void gridDrawsNothingOutsideItsShownPart()
+    {
+        Session s;
+        QWidget* finder = s.control<QWidget>("Panel1")->parentWidget()->parentWidget();
+        // What the screen shows of the window above the record area: the tabs and the finder row.
+        const QRect above(s.window->mapToGlobal(QPoint(0, 0)).x(), finder->mapToGlobal(QPoint(0, 0)).y() - 24,
+                          s.window->width(), finder->height() + 24);
+        const auto screenAbove = [&] {
+            QCoreApplication::processEvents();
+            return s.window->screen()
+                ->grabWindow(0, above.x(), above.y(), above.width(), above.height())
+                .toImage();
+        };
+        const auto wheel = [&](int steps) {
+            QWidget* viewport = s.scrollBox->viewport();
+            const QPoint at(4, viewport->height() / 2);
+            QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        const QImage before = screenAbove();
+        auto* button1 = s.control<QPushButton>("Button1");
+        for (int i = 0; i < 30 && s.shownPart(button1).height() < button1->height(); ++i)
+            wheel(-1);
+        QCOMPARE(s.shownPart(button1).size(), button1->size());
+        QTest::mouseClick(button1, Qt::LeftButton, {},
+                          button1->mapFrom(s.scrollBox->viewport(), s.shownPart(button1).center()));
+        QCOMPARE(s.page->examinations()->state(), db::DataSetState::Insert);
+        auto* grid = s.control<QWidget>("cxGrid1");
+        QVERIFY(s.shownPart(grid).height() < grid->height());
+        const QImage scrolledDown = screenAbove();
+        for (int i = 0; i < 30 && s.scrollBox->verticalScrollBar()->value() > 0; ++i)
+            wheel(1);
+        QCOMPARE(scrolledDown, before);
+        QCOMPARE(screenAbove(), before);
     }
 
     void typedDateIsStored_data()

@@ -106,6 +106,28 @@ void TDBGrid::moveTable(const QModelIndex& current)
         t->moveToRow(current.row());
 }
 
+void TDBGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    window()->installEventFilter(this);
+}
+
+bool TDBGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && watched == window())
+        settleLayout();
+    return QTableView::eventFilter(watched, event);
+}
+
+void TDBGrid::settleLayout()
+{
+    // Left for the painting of the cells, the headers' pending layout updates them while the
+    // window paints; Qt then paints a header whole, also where a scroll area hides it.
+    executeDelayedItemsLayout();
+    horizontalHeader()->length();
+    verticalHeader()->length();
+}
+
 void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
 {
     // A click or key asks to select the cells under a rectangle. By the time it asks, the
