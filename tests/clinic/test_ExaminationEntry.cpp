@@ -13,6 +13,7 @@
 #include "widgets/data/TDBMemo.h"
 #include "widgets/data/TDBNavigator.h"
 #include "widgets/data/TRzDBDateTimeEdit.h"
+#include "widgets/data/TcxLookupComboBox.h"
 
 #include "TestMain.h"
 #include <QAbstractItemModel>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QWheelEvent>
 
 #include <QTest>
@@ -176,6 +178,69 @@ private Q_SLOTS:
             wheel(1);
         QCOMPARE(scrolledDown, before);
         QCOMPARE(screenAbove(), before);
+    }
+
+    void finderListOpensAtItsBoxOnTheCurrentPatient_data()
+    {
+        QTest::addColumn<QString>("boxAt");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("near the top of the screen") << QStringLiteral("top") << true;
+        QTest::newRow("near the bottom of the screen") << QStringLiteral("bottom") << false;
+        QTest::newRow("past the right edge of the screen") << QStringLiteral("right") << true;
+    }
+    void finderListOpensAtItsBoxOnTheCurrentPatient()
+    {
+        QFETCH(QString, boxAt);
+        QFETCH(bool, below);
+        Session s([](const ClinicFixture& clinic) {
+            const QStringList names = {QStringLiteral("Ayşe"),  QStringLiteral("Çağla"),
+                                       QStringLiteral("Doğan"), QStringLiteral("Gökhan"),
+                                       QStringLiteral("İpek"),  QStringLiteral("Ömer"),
+                                       QStringLiteral("Şükrü"), QStringLiteral("Ümit")};
+            for (int i = 0; i < 40; ++i)
+                clinic.addPatient(i + 1, 1001 + i, names.at(i % names.size()),
+                                  QStringLiteral("Soyad%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        });
+        auto* finder = s.control<widgets::TcxLookupComboBox>("cxLookupComboBox2");
+        const QRect screen = s.window->screen()->availableGeometry();
+        // Place the window so that the box lies where the case wants it.
+        QPoint boxTopLeft(screen.left() + 40, screen.top() + 40);
+        if (boxAt == QLatin1String("bottom"))
+            boxTopLeft.setY(screen.bottom() - finder->height() - 60);
+        else if (boxAt == QLatin1String("right"))
+            boxTopLeft.setX(screen.right() - finder->width() / 2);
+        s.window->move(s.window->pos() + boxTopLeft - finder->mapToGlobal(QPoint(0, 0)));
+        // Within the window frame's width.
+        QTRY_VERIFY((finder->mapToGlobal(QPoint(0, 0)) - boxTopLeft).manhattanLength() <= 8);
+
+        // The 23rd patient is the current one.
+        auto* navigator = s.control<widgets::TDBNavigator>("DBNavigator");
+        for (int i = 0; i < 22; ++i)
+            QTest::mouseClick(navigator->button(widgets::TDBNavigator::nbNext), Qt::LeftButton);
+        QCOMPARE(field(s.page->patients(), "PNO"), QStringLiteral("1023"));
+
+        QTest::mouseClick(finder, Qt::LeftButton, {}, finder->rect().center());
+        QTableView* list = finder->listView();
+        QTRY_VERIFY(list->isVisible());
+        const QRect popup = list->window()->geometry();
+        const QRect box(finder->mapToGlobal(QPoint(0, 0)), finder->size());
+        QVERIFY2(screen.contains(popup), qPrintable(QStringLiteral("list at %1,%2 %3x%4")
+                                                        .arg(popup.x())
+                                                        .arg(popup.y())
+                                                        .arg(popup.width())
+                                                        .arg(popup.height())));
+        if (below)
+            QCOMPARE(popup.top(), box.bottom() + 1);
+        else
+            QCOMPARE(popup.bottom(), box.top() - 1);
+        QVERIFY(popup.width() >= box.width());
+        QCOMPARE(popup.left(), std::min(box.left(), screen.right() + 1 - popup.width()));
+        // The current patient is the list's current row, in view.
+        const QModelIndex current = list->currentIndex();
+        QCOMPARE(finder->keyAt(current.row()), QStringLiteral("1023"));
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(current)));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
     }
 
     void typedDateIsStored_data()
