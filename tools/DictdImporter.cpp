@@ -4,11 +4,13 @@
 #include "DictdImporter.h"
 
 #include "Dictzip.h"
+#include "SourceDecoder.h"
+#include "SourceFile.h"
 #include "TableWriter.h"
 #include "ToolError.h"
 
-#include <QFile>
 #include <algorithm>
+#include <optional>
 
 namespace velorin::tools {
 
@@ -29,69 +31,81 @@ bool DictdImporter::decodeNumber(QByteArrayView text, quint64& value)
 
 QString DictdImporter::translationOf(const QString& headword, const QString& text)
 {
-    QString body = text;
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString joined;
+    QStringView body(text);
+    if (text.contains(QLatin1Char('\r'))) {
+        joined = text;
+        joined.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        body = joined;
+    }
     body = body.trimmed();
     const qsizetype lineEnd = body.indexOf(QLatin1Char('\n'));
-    const QString firstLine = lineEnd < 0 ? body : body.left(lineEnd);
+    const QStringView firstLine = lineEnd < 0 ? body : body.left(lineEnd);
     if (firstLine.startsWith(headword) &&
         (firstLine.size() == headword.size() || firstLine.at(headword.size()).isSpace())) {
-        const QString rest = firstLine.mid(headword.size()).trimmed();
-        const QString others = lineEnd < 0 ? QString() : body.mid(lineEnd + 1);
-        body = rest.isEmpty() ? others.trimmed() : (rest + QLatin1Char('\n') + others).trimmed();
+        const QStringView rest = firstLine.mid(headword.size()).trimmed();
+        // The text is trimmed, so what follows the first line ends in a letter, if anything.
+        const QStringView others = lineEnd < 0 ? QStringView() : body.mid(lineEnd + 1);
+        if (rest.isEmpty())
+            return others.trimmed().toString();
+        if (others.isEmpty())
+            return rest.toString();
+        QString result;
+        result.reserve(rest.size() + 1 + others.size());
+        result.append(rest).append(QLatin1Char('\n')).append(others);
+        return result;
     }
-    return body;
+    return body.size() == text.size() ? text : body.toString();
 }
 
-std::vector<DictdImporter::IndexEntry> DictdImporter::readIndex(const QString& indexPath,
-                                                                const QString& dictPath, quint64 dictSize)
+std::vector<DictdImporter::IndexEntry> DictdImporter::readIndex(const SourceFile& index, const Dictzip& dict,
+                                                                const SourceDecoder& decoder)
 {
-    QFile index(indexPath);
-    if (!index.exists())
-        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
-    if (!index.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("%1: cannot be read: %2").arg(indexPath, index.errorString()));
+    const QByteArray data = index.readAll();
     std::vector<IndexEntry> entries;
     int lineNumber = 0;
-    while (!index.atEnd()) {
-        QByteArray line = index.readLine();
+    // A byte-order mark belongs to no headword.
+    qsizetype lineStart = SourceDecoder::byteOrderMark(data);
+    while (lineStart < data.size()) {
+        qsizetype lineEnd = data.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = data.size();
+        QByteArrayView line(data.constData() + lineStart, lineEnd - lineStart);
+        const qsizetype at = lineStart;
+        lineStart = lineEnd + 1;
         ++lineNumber;
-        if (line.endsWith('\n'))
-            line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const QList<QByteArray> parts = line.split('\t');
+        const qsizetype tab1 = line.indexOf('\t');
+        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
+        qsizetype tab3 = tab2 < 0 ? -1 : line.indexOf('\t', tab2 + 1);
+        if (tab3 < 0)
+            tab3 = line.size();
         quint64 offset = 0;
         quint64 length = 0;
-        if (parts.size() < 3 || !decodeNumber(parts[1], offset) || !decodeNumber(parts[2], length))
+        if (tab2 < 0 || !decodeNumber(line.sliced(tab1 + 1, tab2 - tab1 - 1), offset) ||
+            !decodeNumber(line.sliced(tab2 + 1, tab3 - tab2 - 1), length))
             throw ToolError(
                 QStringLiteral("%1:%2: not a dictd index line (headword, tab, offset, tab, length)")
-                    .arg(indexPath)
+                    .arg(index.path())
                     .arg(lineNumber));
-        if (offset + length > dictSize)
+        if (offset + length > dict.size())
             throw ToolError(QStringLiteral("%1:%2: the entry lies beyond the end of %3")
-                                .arg(indexPath)
+                                .arg(index.path())
                                 .arg(lineNumber)
-                                .arg(dictPath));
-        if (parts[0].startsWith("00database") || parts[0].startsWith("00-database"))
+                                .arg(dict.file().path()));
+        const QByteArrayView headword = line.first(tab1);
+        if (headword.startsWith("00database") || headword.startsWith("00-database"))
             continue;
-        entries.push_back({parts[0], offset, length});
-    }
-    return entries;
-}
-
-std::vector<DictdImporter::Entry> DictdImporter::read(const QString& indexPath, const QString& dictPath)
-{
-    if (!QFile::exists(indexPath))
-        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
-    Dictzip dict(dictPath);
-    std::vector<Entry> entries;
-    for (const IndexEntry& entry : readIndex(indexPath, dictPath, dict.size())) {
-        const QString headword = QString::fromUtf8(entry.headword);
-        entries.push_back(
-            {headword, translationOf(headword, QString::fromUtf8(dict.read(entry.offset, entry.length)))});
+        qsizetype badAt = 0;
+        std::optional<QString> decoded = decoder.decode(headword, badAt);
+        if (!decoded)
+            throw ToolError(QStringLiteral("%1:%2: the headword '%3': %4")
+                                .arg(index.path(), QString::number(lineNumber), QString::fromUtf8(headword),
+                                     decoder.problem(headword[badAt], at + badAt)));
+        entries.push_back({*std::move(decoded), offset, length, lineNumber});
     }
     return entries;
 }
@@ -140,43 +154,52 @@ std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QStrin
 }
 
 std::size_t DictdImporter::import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
-                                  const QString& headwordField, const QString& translationField)
+                                  const QString& headwordField, const QString& translationField,
+                                  const QString& encoding)
 {
-    if (!QFile::exists(indexPath))
-        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
+    const SourceDecoder decoder(encoding);
+    const SourceFile index(indexPath);
     Dictzip dict(dictPath);
-    const std::vector<IndexEntry> entries = readIndex(indexPath, dictPath, dict.size());
-    dict.verify();
-    // Entries are read in the text's order, so that each chunk of it inflates once per pass;
-    // the row id keeps the index's order as the table's.
+    SourceFile::refuseAsTarget(tablePath, {&index, &dict.file()});
+    const std::vector<IndexEntry> entries = readIndex(index, dict, decoder);
+    qsizetype headwordWidth = 1;
+    for (const IndexEntry& entry : entries)
+        headwordWidth = std::max(headwordWidth, entry.headword.size());
+    // Entries are read in the text's order, so that each chunk of it inflates once; the row
+    // id keeps the index's order as the table's.
     std::vector<std::size_t> byOffset(entries.size());
     for (std::size_t i = 0; i < byOffset.size(); ++i)
         byOffset[i] = i;
     std::stable_sort(byOffset.begin(), byOffset.end(), [&entries](std::size_t a, std::size_t b) {
         return entries[a].offset < entries[b].offset;
     });
-    const auto translation = [&](const IndexEntry& entry, const QString& headword) {
-        return translationOf(headword, QString::fromUtf8(dict.read(entry.offset, entry.length)));
-    };
-    qsizetype headwordWidth = 1;
-    qsizetype translationWidth = 1;
-    for (const std::size_t i : byOffset) {
-        const QString headword = QString::fromUtf8(entries[i].headword);
-        headwordWidth = std::max(headwordWidth, headword.size());
-        translationWidth = std::max(translationWidth, translation(entries[i], headword).size());
-    }
-    TableWriter writer(tablePath,
-                       columnsFor(headwordField, headwordWidth, translationField, translationWidth));
+    // The translation's width is known only once every entry is read: the table is declared
+    // with the headword's, and given the translation's at the end.
+    TableWriter writer(tablePath, columnsFor(headwordField, headwordWidth, translationField, 1));
     auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
                                      QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
                                  3);
+    qsizetype translationWidth = 1;
+    QByteArray scratch;
     for (const std::size_t i : byOffset) {
-        const QString headword = QString::fromUtf8(entries[i].headword);
+        const IndexEntry& entry = entries[i];
+        const QByteArrayView text = dict.read(entry.offset, entry.length, scratch);
+        qsizetype badAt = 0;
+        const std::optional<QString> decoded = decoder.decode(text, badAt);
+        if (!decoded)
+            throw ToolError(QStringLiteral("%1: the entry of '%2' (%3:%4): %5")
+                                .arg(dict.file().path(), entry.headword, index.path(),
+                                     QString::number(entry.line),
+                                     decoder.problem(text[badAt], qint64(entry.offset) + badAt)));
+        const QString translation = translationOf(entry.headword, *decoded);
+        translationWidth = std::max(translationWidth, translation.size());
         insert.bindInt64(1, qint64(i) + 1);
-        insert.bindText(2, headword);
-        insert.bindText(3, translation(entries[i], headword));
+        insert.bindText(2, entry.headword);
+        insert.bindText(3, translation);
         writer.insertRow();
     }
+    dict.verify();
+    writer.redeclare(columnsFor(headwordField, headwordWidth, translationField, translationWidth));
     indexHeadwords(writer, headwordField);
     writer.commit(TableWriter::Journal::Delete);
     return entries.size();

@@ -99,6 +99,30 @@ void TableWriter::exec(const QString& sql)
         fail(m_db.errorMessage());
 }
 
+void TableWriter::redeclare(const QString& columns)
+{
+    // SQLite keeps a table's declaration as its CREATE statement's text; a width is no part
+    // of how rows are stored, so the text may be changed in place (as SQLite's own
+    // documentation describes), and the schema's version raised so that it is read again.
+    db::SqliteStatement version(m_db.handle(), QStringLiteral("PRAGMA schema_version"));
+    if (!version.statement() || version.step() != SQLITE_ROW)
+        fail(m_db.errorMessage());
+    const std::int64_t schemaVersion = version.columnInt64(0);
+    exec(QStringLiteral("PRAGMA writable_schema=ON"));
+    db::SqliteStatement update(
+        m_db.handle(),
+        QStringLiteral("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2"));
+    if (!update.statement())
+        fail(m_db.errorMessage());
+    update.bindText(
+        1, QStringLiteral("CREATE TABLE %1 (%2)").arg(db::SqliteConnection::quoted(m_tableName), columns));
+    update.bindText(2, m_tableName);
+    if (update.step() != SQLITE_DONE || sqlite3_changes(m_db.handle()) != 1)
+        fail(m_db.errorMessage());
+    exec(QStringLiteral("PRAGMA schema_version=%1").arg(schemaVersion + 1));
+    exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+}
+
 db::SqliteStatement& TableWriter::insert(const QString& columnNames, int count)
 {
     QStringList marks;

@@ -32,6 +32,9 @@ public:
 
     const QString& tableName() const { return m_tableName; }
     void exec(const QString& sql);
+    // Declares the columns anew, for widths known only once every row is written: the same
+    // columns of the same types, only their declared widths changed.
+    void redeclare(const QString& columns);
     // A prepared INSERT with `count` parameters for the table's first `count` columns named.
     db::SqliteStatement& insert(const QString& columnNames, int count);
     void insertRow();

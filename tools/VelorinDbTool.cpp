@@ -83,16 +83,18 @@ QString VelorinDbTool::usage()
     return QStringLiteral(
         "Usage: velorin-db COMMAND ...\n"
         "\n"
-        "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD\n"
+        "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD [--encoding CODEPAGE]\n"
         "      Reads a dictd dictionary (.index and .dict.dz) into the table file TABLE,\n"
-        "      in the dictionary's order, without its 00database entries.\n"
+        "      in the dictionary's order, without its 00database entries. Its text must be\n"
+        "      UTF-8 unless CODEPAGE names the encoding it is in (ISO-8859-1, 1252, ...).\n"
         "  import-paradox SOURCE.DB TABLE [--encoding CODEPAGE] [--index NAME:FIELD[,FIELD...]]...\n"
         "      Reads a Paradox table (and its .MB memo file) into the table file TABLE: its fields,\n"
         "      records and primary key, text decoded from the code page its header names or from\n"
         "      CODEPAGE (1252, 1254, CP850, ISO-8859-9, ...). Each --index adds a secondary index.\n"
-        "  import-stardict IFO TABLE --headword FIELD --translation FIELD\n"
+        "  import-stardict IFO TABLE --headword FIELD --translation FIELD [--encoding CODEPAGE]\n"
         "      Reads a StarDict dictionary (.ifo, .idx or .idx.gz, .dict or .dict.dz, .syn) into the\n"
-        "      table file TABLE in the dictionary's order; synonyms become further records.\n"
+        "      table file TABLE in the dictionary's order; synonyms become further records. Its\n"
+        "      text must be UTF-8 unless CODEPAGE names the encoding it is in.\n"
         "  generate-dictionary N TABLE [--headword FIELD --translation FIELD]\n"
         "      Writes N synthetic headwords with translations (fields Esp and Eng by default).\n"
         "  create-clinic DIR [--patients N]\n"
@@ -101,7 +103,8 @@ QString VelorinDbTool::usage()
         "  help\n"
         "      Shows this text.\n"
         "\n"
-        "Every table is written to a temporary file first and takes its name only when complete.\n");
+        "Every table is written to a temporary file first and takes its name only when complete.\n"
+        "Sources are only read; a TABLE that is one of them, through any link, is refused.\n");
 }
 
 int VelorinDbTool::run(const QStringList& arguments)
@@ -118,13 +121,15 @@ int VelorinDbTool::run(const QStringList& arguments)
         }
         if (command == QLatin1String("import-dictd")) {
             const auto args =
-                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation"),
+                                        QStringLiteral("encoding")});
             if (args.positional.size() != 3)
                 throw UsageError(QStringLiteral("import-dictd needs INDEX, DICT_DZ and TABLE"));
             const QString headword = args.required(QStringLiteral("headword"));
             const QString translation = args.required(QStringLiteral("translation"));
-            const auto written = DictdImporter::import(args.positional[0], args.positional[1],
-                                                       args.positional[2], headword, translation);
+            const auto written =
+                DictdImporter::import(args.positional[0], args.positional[1], args.positional[2], headword,
+                                      translation, args.options.value(QStringLiteral("encoding")));
             m_out << QStringLiteral("%1: %2 entries\n").arg(args.positional[2]).arg(written);
             return 0;
         }
@@ -152,13 +157,15 @@ int VelorinDbTool::run(const QStringList& arguments)
         }
         if (command == QLatin1String("import-stardict")) {
             const auto args =
-                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation"),
+                                        QStringLiteral("encoding")});
             if (args.positional.size() != 2)
                 throw UsageError(QStringLiteral("import-stardict needs IFO and TABLE"));
             const QString headword = args.required(QStringLiteral("headword"));
             const QString translation = args.required(QStringLiteral("translation"));
             const auto report =
-                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation);
+                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation,
+                                         args.options.value(QStringLiteral("encoding")));
             m_out << StarDictImporter::describe(args.positional[1], report);
             return 0;
         }
