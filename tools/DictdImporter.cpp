@@ -181,17 +181,24 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
                                  3);
     qsizetype translationWidth = 1;
     QByteArray scratch;
+    // Headwords that share a text come one after the other: it is decoded once for them all.
+    const IndexEntry* decodedEntry = nullptr;
+    QString decoded;
     for (const std::size_t i : byOffset) {
         const IndexEntry& entry = entries[i];
-        const QByteArrayView text = dict.read(entry.offset, entry.length, scratch);
-        qsizetype badAt = 0;
-        const std::optional<QString> decoded = decoder.decode(text, badAt);
-        if (!decoded)
-            throw ToolError(QStringLiteral("%1: the entry of '%2' (%3:%4): %5")
-                                .arg(dict.file().path(), entry.headword, index.path(),
-                                     QString::number(entry.line),
-                                     decoder.problem(text[badAt], qint64(entry.offset) + badAt)));
-        const QString translation = translationOf(entry.headword, *decoded);
+        if (!decodedEntry || decodedEntry->offset != entry.offset || decodedEntry->length != entry.length) {
+            const QByteArrayView text = dict.read(entry.offset, entry.length, scratch);
+            qsizetype badAt = 0;
+            std::optional<QString> result = decoder.decode(text, badAt);
+            if (!result)
+                throw ToolError(QStringLiteral("%1: the entry of '%2' (%3:%4): %5")
+                                    .arg(dict.file().path(), entry.headword, index.path(),
+                                         QString::number(entry.line),
+                                         decoder.problem(text[badAt], qint64(entry.offset) + badAt)));
+            decoded = *std::move(result);
+            decodedEntry = &entry;
+        }
+        const QString translation = translationOf(entry.headword, decoded);
         translationWidth = std::max(translationWidth, translation.size());
         insert.bindInt64(1, qint64(i) + 1);
         insert.bindText(2, entry.headword);
