@@ -655,6 +655,8 @@ private Q_SLOTS:
                                            << "T.MB: no such file";
         QTest::newRow("memo file cut short") << "short-mb"
                                              << "T.MB: a value lies beyond the end of the file";
+        QTest::newRow("memo file a device") << "device-mb"
+                                            << "T.MB: not a regular file (a device)";
         QTest::newRow("unreadable") << "unreadable"
                                     << "T.DB: cannot be read";
         QTest::newRow("the target is the source") << "same"
@@ -719,6 +721,10 @@ private Q_SLOTS:
         }
         if (damage == "no-mb")
             QVERIFY(QFile::remove(source.filePath("T.MB")));
+        if (damage == "device-mb") {
+            QVERIFY(QFile::remove(source.filePath("T.MB")));
+            QVERIFY(QFile::link("/dev/zero", source.filePath("T.MB")));
+        }
         if (damage == "short-mb")
             cut(source.filePath("T.MB"), QFileInfo(source.filePath("T.MB")).size() / 2);
         if (damage == "unreadable") {
