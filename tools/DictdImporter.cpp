@@ -140,6 +140,7 @@ std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QStrin
     }
     TableWriter writer(tablePath,
                        columnsFor(headwordField, headwordWidth, translationField, translationWidth));
+    writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(db::SqliteConnection::quoted(headwordField) + QLatin1Char(',') +
                                      db::SqliteConnection::quoted(translationField),
                                  2);
@@ -166,7 +167,7 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
     for (const IndexEntry& entry : entries)
         headwordWidth = std::max(headwordWidth, entry.headword.size());
     // Entries are read in the text's order, so that each chunk of it inflates once; the row
-    // id keeps the index's order as the table's.
+    // id keeps the index's order among equal headwords.
     std::vector<std::size_t> byOffset(entries.size());
     for (std::size_t i = 0; i < byOffset.size(); ++i)
         byOffset[i] = i;
@@ -176,6 +177,7 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
     // The translation's width is known only once every entry is read: the table is declared
     // with the headword's, and given the translation's at the end.
     TableWriter writer(tablePath, columnsFor(headwordField, headwordWidth, translationField, 1));
+    writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
                                      QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
                                  3);

@@ -563,7 +563,8 @@ ParadoxImporter::Index ParadoxImporter::parseIndex(const QString& text)
 }
 
 ParadoxImporter::Report ParadoxImporter::import(const QString& sourcePath, const QString& tablePath,
-                                                const QString& encoding, const std::vector<Index>& indexes)
+                                                const QString& encoding, const std::vector<Index>& indexes,
+                                                const QString& dictionaryOrder)
 {
     const QString tableName = QFileInfo(tablePath).completeBaseName();
     for (const Index& index : indexes)
@@ -622,6 +623,8 @@ ParadoxImporter::Report ParadoxImporter::import(const QString& sourcePath, const
         writer.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                         .arg(quoted(writer.tableName() + QStringLiteral("_key")), quoted(writer.tableName()),
                              keyNames.join(QLatin1Char(','))));
+    if (!dictionaryOrder.isEmpty())
+        writer.orderAsDictionary(dictionaryOrder);
     QStringList quotedNames;
     for (const QString& name : names)
         quotedNames << quoted(name);

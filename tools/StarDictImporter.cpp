@@ -533,6 +533,7 @@ StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const 
     // Translations are made as they are written, not held: a large dictionary's text would
     // not fit in memory. The translation's width is declared once they are all written.
     TableWriter writer(tablePath, columns(1));
+    writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(quoted(headwordField) + QLatin1Char(',') + quoted(translationField), 2);
     qsizetype translationWidth = 1;
     std::map<char, long long> skippedAgain;
