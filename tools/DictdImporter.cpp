@@ -4,13 +4,18 @@
 #include "DictdImporter.h"
 
 #include "Dictzip.h"
+#include "OrderedRows.h"
 #include "SourceDecoder.h"
 #include "SourceFile.h"
 #include "TableWriter.h"
 #include "ToolError.h"
+#include "runtime/DictionaryOrder.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
+#include <sqlite3.h>
+#include <string_view>
 
 namespace velorin::tools {
 
@@ -63,6 +68,7 @@ std::vector<DictdImporter::IndexEntry> DictdImporter::readIndex(const SourceFile
 {
     const QByteArray data = index.readAll();
     std::vector<IndexEntry> entries;
+    entries.reserve(std::size_t(data.count('\n')) + 1);
     int lineNumber = 0;
     // A byte-order mark belongs to no headword.
     qsizetype lineStart = SourceDecoder::byteOrderMark(data);
@@ -154,6 +160,27 @@ std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QStrin
     return entries.size();
 }
 
+std::vector<std::size_t> DictdImporter::dictionaryOrder(const std::vector<IndexEntry>& entries)
+{
+    // All the headwords' keys in one buffer: far less memory than a string for each.
+    QByteArray keys;
+    std::vector<std::pair<qsizetype, qsizetype>> spans(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QByteArray key = DictionaryOrder::key(entries[i].headword);
+        spans[i] = {keys.size(), key.size()};
+        keys.append(key);
+    }
+    const auto keyOf = [&](std::size_t i) {
+        return std::string_view(keys.constData() + spans[i].first, std::size_t(spans[i].second));
+    };
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+    return order;
+}
+
 std::size_t DictdImporter::import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
                                   const QString& headwordField, const QString& translationField,
                                   const QString& encoding)
@@ -166,8 +193,11 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
     qsizetype headwordWidth = 1;
     for (const IndexEntry& entry : entries)
         headwordWidth = std::max(headwordWidth, entry.headword.size());
-    // Entries are read in the text's order, so that each chunk of it inflates once; the row
-    // id keeps the index's order among equal headwords.
+    const std::vector<std::size_t> order = dictionaryOrder(entries);
+    std::vector<std::size_t> placeOf(entries.size());
+    for (std::size_t place = 0; place < order.size(); ++place)
+        placeOf[order[place]] = place;
+    // Entries are read in the text's order, so that each chunk of it inflates once.
     std::vector<std::size_t> byOffset(entries.size());
     for (std::size_t i = 0; i < byOffset.size(); ++i)
         byOffset[i] = i;
@@ -177,10 +207,14 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
     // The translation's width is known only once every entry is read: the table is declared
     // with the headword's, and given the translation's at the end.
     TableWriter writer(tablePath, columnsFor(headwordField, headwordWidth, translationField, 1));
-    writer.orderAsDictionary(headwordField);
-    auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
-                                     QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
-                                 3);
+    // The table takes its records fastest one after the other: translations wait for their
+    // places in dictionary order.
+    OrderedRows translations(QFileInfo(tablePath).absolutePath(), [&] {
+        std::vector<qint64> sizes(entries.size());
+        for (std::size_t place = 0; place < order.size(); ++place)
+            sizes[place] = qint64(entries[order[place]].length);
+        return sizes;
+    }());
     qsizetype translationWidth = 1;
     QByteArray scratch;
     // Headwords that share a text come one after the other: it is decoded once for them all.
@@ -202,12 +236,21 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
         }
         const QString translation = translationOf(entry.headword, decoded);
         translationWidth = std::max(translationWidth, translation.size());
-        insert.bindInt64(1, qint64(i) + 1);
-        insert.bindText(2, entry.headword);
-        insert.bindText(3, translation);
-        writer.insertRow();
+        translations.add(placeOf[i], translation.toUtf8());
     }
     dict.verify();
+    auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
+                                     QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
+                                 3);
+    translations.replay([&](std::size_t place, QByteArrayView text) {
+        insert.bindInt64(1, qint64(place) + 1);
+        insert.bindText(2, entries[order[place]].headword);
+        // An empty translation is stored as an empty text, not as NULL.
+        sqlite3_bind_text(insert.statement(), 3, text.isNull() ? "" : text.data(), int(text.size()),
+                          SQLITE_STATIC);
+        writer.insertRow();
+    });
+    writer.markAsDictionary(headwordField, qint64(entries.size()));
     writer.redeclare(columnsFor(headwordField, headwordWidth, translationField, translationWidth));
     indexHeadwords(writer, headwordField);
     writer.commit(TableWriter::Journal::Delete);

@@ -34,8 +34,8 @@ public:
     static std::size_t write(const std::vector<Entry>& entries, const QString& tablePath,
                              const QString& headwordField, const QString& translationField);
 
-    // Reads the dictionary's entries, in the index's order and without its `00database...`
-    // entries, into a new table as write() lays it out. Holds the index and one entry at a
+    // Reads the dictionary's entries, without its `00database...` entries, into a new table as
+    // write() lays it out, in dictionary order and marked so. Holds the index and one entry at a
     // time, and inflates and decodes each entry once. Text is UTF-8 unless `encoding` names
     // another. ToolError naming the file, and the entry where there is one, for a missing,
     // malformed or undecodable input, or for a table that would replace one of them.
@@ -58,6 +58,9 @@ private:
     // to lie within the dictionary's text.
     static std::vector<IndexEntry> readIndex(const SourceFile& index, const Dictzip& dict,
                                              const SourceDecoder& decoder);
+    // The entries' numbers in dictionary order (DictionaryOrder), equal headwords in the
+    // index's order.
+    static std::vector<std::size_t> dictionaryOrder(const std::vector<IndexEntry>& entries);
     static void indexHeadwords(TableWriter& writer, const QString& headwordField);
     static QString columnsFor(const QString& headwordField, qsizetype headwordWidth,
                               const QString& translationField, qsizetype translationWidth);

@@ -216,6 +216,13 @@ void TableWriter::placeInOrder()
         fail(m_db.errorMessage());
 }
 
+void TableWriter::markAsDictionary(const QString& field, std::int64_t records)
+{
+    const db::DictionaryMark mark{field, records, DictionaryOrder::kVersion};
+    if (!mark.write(m_db.handle()))
+        fail(m_db.errorMessage());
+}
+
 db::SqliteStatement& TableWriter::insert(const QString& columnNames, int count)
 {
     QStringList marks;

@@ -7,6 +7,7 @@
 #include "db/SqliteStatement.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace velorin::tools {
@@ -47,6 +48,9 @@ public:
     // by SQLite on disk, so that memory stays small at any size; they take their places with the
     // next exec() or finish(), before any index is built on them.
     void orderAsDictionary(const QString& field);
+    // Marks the table as one in dictionary order of `field` (DictionaryMark), for a writer that
+    // gave its records their row ids 1..records in that order itself.
+    void markAsDictionary(const QString& field, std::int64_t records);
 
     enum class Placement
     {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -304,7 +305,12 @@ private Q_SLOTS:
         const int code = run(arguments);
         if (badIn.isEmpty()) {
             QCOMPARE(code, 0);
-            QCOMPARE(records(dir.path(), "x.db"), QStringList({"casa=house", expected}));
+            // Records come in dictionary order, which is not the concern here.
+            QStringList stored = records(dir.path(), "x.db");
+            QStringList wanted{"casa=house", expected};
+            stored.sort();
+            wanted.sort();
+            QCOMPARE(stored, wanted);
             return;
         }
         QCOMPARE(code, 1);
@@ -317,6 +323,49 @@ private Q_SLOTS:
             .replace("%at", QString::number(at));
         QCOMPARE(m_err, "velorin-db: " + expected + "\n");
         QCOMPARE(QDir(dir.path()).entryList({"*.db*", ".*tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Enough text that the translations wait for their places in several ranges: headwords
+    // in an order of their own, texts in another, headwords that share a text.
+    void aLargeDictionaryKeepsEachHeadwordsTranslation()
+    {
+        QTemporaryDir dir;
+        QList<QPair<QByteArray, QByteArray>> texts;
+        QMap<QString, QString> expected;
+        const QByteArray padding(3000, '.');
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray headword = (i % 3 == 0   ? "ñu "
+                                         : i % 3 == 1 ? "Árbol "
+                                                      : "nube ") +
+                                        QByteArray::number((i * 7919) % 1500);
+            texts.append({headword, headword + "\nmeaning of " + headword + "\n" + padding + "\n"});
+            expected[QString::fromUtf8(headword)] =
+                QString::fromUtf8("meaning of " + headword + "\n" + padding);
+        }
+        const Dictionary d = dictionary(texts);
+        // The index lists the headwords in an order of its own, and another headword for every
+        // tenth text, which keeps that text whole.
+        QList<QByteArray> lines = d.index.split('\n');
+        lines.removeAll(QByteArray());
+        std::reverse(lines.begin(), lines.end());
+        for (int i = 0; i < 1500; i += 10) {
+            const qsizetype tab = lines[i].indexOf('\t');
+            const QString shared = QString::fromUtf8(lines[i].left(tab));
+            lines.append("otro " + QByteArray::number(i) + lines[i].mid(tab));
+            expected[QStringLiteral("otro %1").arg(i)] = shared + "\n" + expected[shared];
+        }
+        writeFile(dir.filePath("t.index"), lines.join('\n') + '\n');
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 4096));
+        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
+                      dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"}),
+                 0);
+        verifyDictionaryOrder(dir.filePath("x.db"), "Esp");
+        const QStringList stored = records(dir.path(), "x.db");
+        QCOMPARE(stored.size(), expected.size());
+        for (const QString& record : stored) {
+            const QString headword = record.section('=', 0, 0);
+            QCOMPARE(record.section('=', 1), expected.value(headword));
+        }
     }
 
     void aByteOrderMarkBeforeTheIndexIsSkipped()
