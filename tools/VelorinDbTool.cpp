@@ -83,25 +83,35 @@ QString VelorinDbTool::usage()
     return QStringLiteral(
         "Usage: velorin-db COMMAND ...\n"
         "\n"
-        "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD\n"
+        "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD [--encoding CODEPAGE]\n"
         "      Reads a dictd dictionary (.index and .dict.dz) into the table file TABLE,\n"
-        "      in the dictionary's order, without its 00database entries.\n"
+        "      in dictionary order, without its 00database entries. Text that is not UTF-8\n"
+        "      stops it, unless CODEPAGE names the code page to read such text in (ISO-8859-1,\n"
+        "      1252, ...).\n"
         "  import-paradox SOURCE.DB TABLE [--encoding CODEPAGE] [--index NAME:FIELD[,FIELD...]]...\n"
+        "                [--dictionary-order FIELD]\n"
         "      Reads a Paradox table (and its .MB memo file) into the table file TABLE: its fields,\n"
         "      records and primary key, text decoded from the code page its header names or from\n"
         "      CODEPAGE (1252, 1254, CP850, ISO-8859-9, ...). Each --index adds a secondary index.\n"
-        "  import-stardict IFO TABLE --headword FIELD --translation FIELD\n"
+        "      --dictionary-order writes the records in dictionary order of the text field FIELD.\n"
+        "  import-stardict IFO TABLE --headword FIELD --translation FIELD [--encoding CODEPAGE]\n"
         "      Reads a StarDict dictionary (.ifo, .idx or .idx.gz, .dict or .dict.dz, .syn) into the\n"
-        "      table file TABLE in the dictionary's order; synonyms become further records.\n"
+        "      table file TABLE in dictionary order; synonyms become further records. Text that is\n"
+        "      not UTF-8 stops it, unless CODEPAGE names the code page to read such text in.\n"
         "  generate-dictionary N TABLE [--headword FIELD --translation FIELD]\n"
-        "      Writes N synthetic headwords with translations (fields Esp and Eng by default).\n"
+        "      Writes N synthetic headwords with translations (fields Esp and Eng by default),\n"
+        "      in dictionary order.\n"
         "  create-clinic DIR [--patients N]\n"
         "      Creates HASTA.DB and YAPGEREK.DB (index pn1) in DIR, with N generated patients.\n"
         "      Existing tables are never replaced.\n"
         "  help\n"
         "      Shows this text.\n"
         "\n"
-        "Every table is written to a temporary file first and takes its name only when complete.\n");
+        "Every table is written to a temporary file first and takes its name only when complete.\n"
+        "Sources are only read; a TABLE that is one of them, through any link, is refused.\n"
+        "Dictionary order: headwords compared upper-cased, character by character, each accented\n"
+        "letter right after its base letter (A Á À Â Ä Ã Å B C Ç ... N Ñ O ...), other characters\n"
+        "in code-point order.\n");
 }
 
 int VelorinDbTool::run(const QStringList& arguments)
@@ -118,18 +128,21 @@ int VelorinDbTool::run(const QStringList& arguments)
         }
         if (command == QLatin1String("import-dictd")) {
             const auto args =
-                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation"),
+                                        QStringLiteral("encoding")});
             if (args.positional.size() != 3)
                 throw UsageError(QStringLiteral("import-dictd needs INDEX, DICT_DZ and TABLE"));
             const QString headword = args.required(QStringLiteral("headword"));
             const QString translation = args.required(QStringLiteral("translation"));
-            const auto written = DictdImporter::import(args.positional[0], args.positional[1],
-                                                       args.positional[2], headword, translation);
+            const auto written =
+                DictdImporter::import(args.positional[0], args.positional[1], args.positional[2], headword,
+                                      translation, args.options.value(QStringLiteral("encoding")));
             m_out << QStringLiteral("%1: %2 entries\n").arg(args.positional[2]).arg(written);
             return 0;
         }
         if (command == QLatin1String("import-paradox")) {
-            const auto args = Arguments::parse(rest, {QStringLiteral("encoding"), QStringLiteral("index")});
+            const auto args = Arguments::parse(rest, {QStringLiteral("encoding"), QStringLiteral("index"),
+                                                      QStringLiteral("dictionary-order")});
             if (args.positional.size() != 2)
                 throw UsageError(QStringLiteral("import-paradox needs SOURCE.DB and TABLE"));
             std::vector<ParadoxImporter::Index> indexes;
@@ -140,9 +153,9 @@ int VelorinDbTool::run(const QStringList& arguments)
                     throw UsageError(e.message());
                 }
             }
-            const auto report =
-                ParadoxImporter::import(args.positional[0], args.positional[1],
-                                        args.options.value(QStringLiteral("encoding")), indexes);
+            const auto report = ParadoxImporter::import(
+                args.positional[0], args.positional[1], args.options.value(QStringLiteral("encoding")),
+                indexes, args.options.value(QStringLiteral("dictionary-order")));
             m_out << QStringLiteral("%1: %2 records, %3 fields, text from %4\n")
                          .arg(args.positional[1])
                          .arg(report.records)
@@ -152,13 +165,15 @@ int VelorinDbTool::run(const QStringList& arguments)
         }
         if (command == QLatin1String("import-stardict")) {
             const auto args =
-                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation"),
+                                        QStringLiteral("encoding")});
             if (args.positional.size() != 2)
                 throw UsageError(QStringLiteral("import-stardict needs IFO and TABLE"));
             const QString headword = args.required(QStringLiteral("headword"));
             const QString translation = args.required(QStringLiteral("translation"));
             const auto report =
-                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation);
+                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation,
+                                         args.options.value(QStringLiteral("encoding")));
             m_out << StarDictImporter::describe(args.positional[1], report);
             return 0;
         }
