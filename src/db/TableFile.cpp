@@ -106,6 +106,8 @@ TableFile TableFile::find(const QString& folder, const StorageRequest& request)
         break;
     }
     file.m_identity = identityOf(file.m_path);
+    file.m_journal = {Companion{file.m_path + QStringLiteral("-wal"), std::nullopt},
+                      Companion{file.m_path + QStringLiteral("-shm"), std::nullopt}};
     file.m_writable =
         access(fileName.constData(), W_OK) == 0 && access(folderName.constData(), W_OK | X_OK) == 0;
     return file;
@@ -132,6 +134,38 @@ QString TableFile::changeSinceFound() const
     if (!(*now == *m_identity))
         return QStringLiteral("its file '%1' was replaced while the table was open").arg(m_path);
     return {};
+}
+
+void TableFile::noteJournal()
+{
+    for (Companion& companion : m_journal) {
+        if (!companion.identity)
+            companion.identity = identityOf(companion.path);
+    }
+}
+
+QString TableFile::journalChangeSinceNoted() const
+{
+    for (const Companion& companion : m_journal) {
+        if (!companion.identity)
+            continue;
+        const std::optional<Identity> now = identityOf(companion.path);
+        if (!now)
+            return QStringLiteral("its journal '%1' was removed while the table was open")
+                .arg(companion.path);
+        if (!(*now == *companion.identity))
+            return QStringLiteral("its journal '%1' was replaced while the table was open")
+                .arg(companion.path);
+    }
+    return {};
+}
+
+void TableFile::removeOwnJournal() const
+{
+    for (const Companion& companion : m_journal) {
+        if (companion.identity && identityOf(companion.path) == companion.identity)
+            ::unlink(QFile::encodeName(companion.path).constData());
+    }
 }
 
 } // namespace velorin::db

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 namespace velorin::db {
@@ -33,6 +34,16 @@ public:
     // was open", "… was replaced …"); empty while it does.
     QString changeSinceFound() const;
 
+    // The write-ahead log and its index beside the file, noted as the connection's own once
+    // they exist (a companion that does not exist yet is noted at a later call).
+    void noteJournal();
+    // Why a noted companion at its path is not the one noted any more ("its journal '…-wal'
+    // was removed while the table was open", "… was replaced …"); empty while they are.
+    QString journalChangeSinceNoted() const;
+    // Removes the noted companions still at their paths: for a connection whose file was
+    // replaced or removed, whose journal must not be taken for the journal of the file now there.
+    void removeOwnJournal() const;
+
 private:
     struct Identity
     {
@@ -44,9 +55,15 @@ private:
         }
     };
     static std::optional<Identity> identityOf(const QString& path);
+    struct Companion
+    {
+        QString path;
+        std::optional<Identity> identity;
+    };
 
     QString m_path;
     std::optional<Identity> m_identity;
+    std::array<Companion, 2> m_journal;
     bool m_writable = false;
 };
 

@@ -13,12 +13,14 @@
 #include "TestMain.h"
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +61,16 @@ HelperRun runHelper(const QStringList& arguments, const std::function<void()>& i
     run.exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
     run.output = QString::fromUtf8(helper.readAllStandardOutput() + helper.readAllStandardError());
     return run;
+}
+
+// Every file of a folder with its content.
+QMap<QString, QByteArray> folderContents(const QString& path)
+{
+    QMap<QString, QByteArray> contents;
+    const QDir dir(path);
+    for (const QString& name : dir.entryList(QDir::Files))
+        contents.insert(name, contentOf(dir.filePath(name)));
+    return contents;
 }
 
 } // namespace
@@ -288,6 +300,105 @@ private Q_SLOTS:
                  QStringList{"ok"});
         QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
                  QStringList{QString::number(3 + stored)});
+    }
+
+    // The file of an open table replaced or removed behind its back (a copy moved over it, a
+    // restore, rm): a write would go to a file no one reads, or put this table's journal
+    // onto another file. It is refused before anything is written, the record kept pending;
+    // what was stored before goes to the file it belongs to, and opening again takes the file
+    // now there.
+    void replacedOrRemovedFileRefusesWrites_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("storedIn");
+        QTest::addColumn<QStringList>("namesAtThePath");
+
+        QTest::newRow("replaced") << "replace"
+                                  << "its file '%1' was replaced while the table was open"
+                                  << "" << QStringList{"z"};
+        QTest::newRow("removed") << "remove"
+                                 << "its file '%1' was removed while the table was open"
+                                 << "" << QStringList();
+        QTest::newRow("moved away") << "move"
+                                    << "its file '%1' was removed while the table was open"
+                                    << "old.DB" << QStringList();
+        QTest::newRow("journal removed") << "remove journal"
+                                         << "its journal '%1-wal' was removed while the table was open"
+                                         << "YAPGEREK.DB" << QStringList({"b", "a", "c", "k"});
+    }
+
+    void replacedOrRemovedFileRefusesWrites()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        QFETCH(QString, storedIn);
+        QFETCH(QStringList, namesAtThePath);
+        ClinicFixture fx;
+        const QString path = fx.filePath(QStringLiteral("YAPGEREK.DB"));
+        QTemporaryDir otherDir;
+        const QString other = otherDir.filePath(QStringLiteral("YAPGEREK.DB"));
+        SqlFixture::runSql(other,
+                           QStringLiteral("CREATE TABLE YAPGEREK (NO INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                          "ADI VARCHAR(5), PNO DOUBLE, SIKAYETI VARCHAR(150), TARIH "
+                                          "TIMESTAMP); CREATE INDEX pn1 ON YAPGEREK (PNO);"
+                                          "INSERT INTO YAPGEREK (ADI, PNO) VALUES ('z', 9);"));
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->open();
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
+        table->post();
+
+        const auto unlinkAt = [](const QString& name) { ::unlink(QFile::encodeName(name).constData()); };
+        if (change == QLatin1String("replace")) {
+            QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        } else if (change == QLatin1String("remove")) {
+            for (const char* ending : {"", "-wal", "-shm"})
+                unlinkAt(path + QLatin1String(ending));
+        } else if (change == QLatin1String("move")) {
+            QVERIFY(QFile::rename(path, fx.filePath(QStringLiteral("old.DB"))));
+        } else {
+            unlinkAt(path + QStringLiteral("-wal"));
+            unlinkAt(path + QStringLiteral("-shm"));
+        }
+        const QMap<QString, QByteArray> before = folderContents(fx.path());
+
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("n"));
+        QCOMPARE(errorOf([&] { table->post(); }),
+                 QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': %1; the "
+                                "record is still pending")
+                     .arg(reason.arg(path)));
+        QCOMPARE(table->state(), DataSetState::Insert);
+        QCOMPARE(table->fieldByName(QStringLiteral("ADI"))->asString(), QStringLiteral("n"));
+        QCOMPARE(folderContents(fx.path()), before);
+
+        table->cancel();
+        table.reset();
+        if (!storedIn.isEmpty()) {
+            QCOMPARE(fx.query(storedIn, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+            QVERIFY(fx.query(storedIn, QStringLiteral("SELECT ADI FROM YAPGEREK")).contains("k"));
+        }
+        // Nothing of this table's journal is left to be applied to the file now at the path.
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(QFile::exists(path), !namesAtThePath.isEmpty());
+        if (namesAtThePath.isEmpty())
+            return;
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("PRAGMA integrity_check")),
+                 QStringList{"ok"});
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT ADI FROM YAPGEREK")),
+                 namesAtThePath);
+
+        Table again;
+        fx.setUp(again, QStringLiteral("YAPGEREK.DB"));
+        again.open();
+        QCOMPARE(again.recordCount(), namesAtThePath.size());
+        again.append();
+        again.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("m"));
+        again.post();
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT ADI FROM YAPGEREK")),
+                 namesAtThePath + QStringList{"m"});
     }
 
     // A record written but not yet stored when its table goes away: the last store is tried,
