@@ -422,6 +422,17 @@ void Table::Private::requireWritable() const
 
 void Table::Private::startPending(DataSetState mode, int startRow)
 {
+    // The master's key goes in first, as the link field stores it; a key the field cannot take
+    // refuses the record before anything changes.
+    std::optional<QString> key;
+    if (mode == DataSetState::Insert) {
+        bool linked = false;
+        key = link.key(&linked);
+        if (linked && key)
+            key = fields[std::size_t(link.linkField())]->valueFor(*key);
+        else
+            key.reset();
+    }
     if (mode == DataSetState::Edit) {
         pending.start(fields.size(), -1);
         const std::uint32_t record = view.record(view.cursor());
@@ -431,10 +442,8 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         }
     } else {
         pending.start(fields.size(), startRow);
-        // The master's key goes in first; it does not count as written.
-        bool linked = false;
-        const std::optional<QString> key = link.key(&linked);
-        if (linked && key)
+        // It does not count as written.
+        if (key)
             pending.presetChanged(std::size_t(link.linkField()), *key);
     }
     state = mode;

@@ -3,6 +3,7 @@
 
 #include "ClinicFixture.h"
 #include "ErrorOf.h"
+#include "LinkedClinicTables.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
@@ -322,6 +323,41 @@ private Q_SLOTS:
         patients.close();
         QCOMPARE(exams.state(), DataSetState::Browse);
         QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList({"a", "b", "c", "d", "e"}));
+    }
+
+    // A master value the detail's link field cannot take ('p40' for a Number) would be stored
+    // as 0, under no patient: the record is not started.
+    void masterKeyTheDetailCannotTakeRefusesTheRecord_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("edit on no records") << "edit";
+        QTest::newRow("insert") << "insert";
+        QTest::newRow("append") << "append";
+    }
+
+    void masterKeyTheDetailCannotTakeRefusesTheRecord()
+    {
+        QFETCH(QString, start);
+        ClinicFixture fx;
+        fx.run(QStringLiteral("HASTA.DB"), QStringLiteral("UPDATE HASTA SET PNO='p40' WHERE NO=3"));
+        LinkedClinicTables tables(fx);
+        tables.open();
+        tables.patients.last();
+        QSignalSpy states(&tables.exams, &Table::stateChanged);
+        const QString error = errorOf([&] {
+            if (start == QLatin1String("edit"))
+                tables.exams.edit();
+            else if (start == QLatin1String("insert"))
+                tables.exams.insert();
+            else
+                tables.exams.append();
+        });
+        QCOMPARE(error, QStringLiteral("'p40' is not a valid floating point value"));
+        QCOMPARE(tables.exams.state(), DataSetState::Browse);
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(errorOf([&] { tables.exams.post(); }), QStringLiteral("Dataset not in edit or insert mode"));
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                 QStringList{"3"});
     }
 
     void tablesAndSourcesMayGoInAnyOrder()
