@@ -67,7 +67,11 @@ TableFile TableFile::find(const QString& folder, const StorageRequest& request)
 {
     const QString& context = request.context;
     const QString& tableName = request.tableName;
-    if (!QFileInfo(folder).isDir())
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.exists() && !folderInfo.isDir())
+        TableStorage::failOpen(context,
+                               QStringLiteral("the alias's path '%1' is a file, not a folder").arg(folder));
+    if (!folderInfo.isDir())
         TableStorage::failOpen(context, QStringLiteral("the alias's folder '%1' does not exist").arg(folder));
     const QByteArray folderName = QFile::encodeName(folder);
     if (access(folderName.constData(), X_OK) != 0 && errno == EACCES)

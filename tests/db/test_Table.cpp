@@ -372,6 +372,9 @@ private Q_SLOTS:
         QTest::newRow("missing folder") << "gone"
                                         << "d.db"
                                         << "does not exist";
+        QTest::newRow("alias path naming a file") << "file"
+                                                  << "d.db"
+                                                  << "the alias's path '%1/notes.db' is a file, not a folder";
         QTest::newRow("missing file") << "test"
                                       << "missing.db"
                                       << "there is no file 'missing.db'";
@@ -415,12 +418,14 @@ private Q_SLOTS:
         QVERIFY(QDir(fx.path()).mkdir(QStringLiteral("sub")));
         auto aliases = fx.aliases();
         aliases.add(QStringLiteral("gone"), fx.filePath(QStringLiteral("gone")));
+        aliases.add(QStringLiteral("file"), fx.filePath(QStringLiteral("notes.db")));
 
         Table table;
         table.setAliases(aliases);
         table.setDatabaseName(alias);
         table.setTableName(tableName);
         const QString message = errorOf([&] { table.open(); });
+        expected.replace(QStringLiteral("%1"), fx.path());
         QVERIFY2(message.contains(expected), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("'%1'").arg(alias)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("'%1'").arg(tableName)), qPrintable(message));
