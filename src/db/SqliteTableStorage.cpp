@@ -80,7 +80,7 @@ SqliteTableStorage::SqliteTableStorage(TableFile file, QString context)
 {
     if (!m_db.open(m_file.path(),
                    m_file.writable() ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly))
-        fail(m_db.errorMessage());
+        fail(m_db.errorReason());
     sqlite3_busy_timeout(m_db.handle(), 500);
 }
 
@@ -391,6 +391,8 @@ void SqliteTableStorage::ensureWritable()
 
 QString SqliteTableStorage::writeFailure() const
 {
+    if (m_db.diskFull())
+        return QStringLiteral("the disk is full");
     const int code = m_db.errorCode();
     switch (code & 0xff) {
     case SQLITE_BUSY:

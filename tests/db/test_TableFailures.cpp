@@ -401,6 +401,27 @@ private Q_SLOTS:
                  namesAtThePath + QStringList{"m"});
     }
 
+    // A full disk where the table's write-ahead log and its index are to be made: opening says
+    // so. The disk is a small memory file system in a mount namespace of the helper's own.
+    void fullDiskAtOpeningSaysSo()
+    {
+        ClinicFixture fx;
+        QTemporaryDir mountPoint;
+        const QString script = QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$1\" && cp "
+                                              "\"$2/YAPGEREK.DB\" \"$1/\" && exec \"$3\" openfull \"$1\"");
+        QProcess namespaced;
+        namespaced.start(QStringLiteral("unshare"),
+                         {QStringLiteral("--mount"), QStringLiteral("--map-root-user"), QStringLiteral("sh"),
+                          QStringLiteral("-c"), script, QStringLiteral("sh"), mountPoint.path(), fx.path(),
+                          QStringLiteral(DB_WRITER_HELPER)});
+        QVERIFY(namespaced.waitForFinished(60'000));
+        const QString output = QString::fromUtf8(namespaced.readAllStandardOutput()).trimmed();
+        if (namespaced.exitCode() != 0 && output.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no mount namespace for a small file system here: %1")
+                                 .arg(QString::fromUtf8(namespaced.readAllStandardError()).trimmed())));
+        QCOMPARE(output, QStringLiteral("Cannot open table 'YAPGEREK.DB' of alias 'full': the disk is full"));
+    }
+
     // A record written but not yet stored when its table goes away: the last store is tried,
     // and when it fails the loss is reported, never silent.
     void finalStoreThatFailsIsReported_data()
