@@ -469,6 +469,11 @@ void Table::Private::updateLinks()
 void Table::Private::settle()
 {
     settleDetails();
+    settleOwn();
+}
+
+void Table::Private::settleOwn()
+{
     if (state != DataSetState::Edit && state != DataSetState::Insert)
         return;
     updateLinks();
@@ -539,6 +544,26 @@ RecordValues Table::Private::originalValues(std::uint32_t record) const
             values[f] = records.column(f).value(record).toString();
     }
     return values;
+}
+
+void Table::Private::reportLoss(const QString& message) const
+{
+    // Each value set, so that the user can tell which record it was and type it again.
+    constexpr int shown = 60;
+    QStringList values;
+    for (std::size_t f = 0; f < fields.size() && f < pending.values().size(); ++f) {
+        const std::optional<QString>& value = pending.value(f);
+        if (!value)
+            continue;
+        const QString text = value->size() > shown ? value->left(shown) + QChar(0x2026) : *value;
+        values << QStringLiteral("%1 '%2'").arg(fields[f]->fieldName(), text);
+    }
+    const QString report = QStringLiteral("A record was not stored and is lost: %1. %2")
+                               .arg(values.join(QStringLiteral(", ")), message);
+    if (errorReporter)
+        errorReporter(report);
+    else
+        qCritical("%s", qPrintable(report));
 }
 
 void Table::Private::throwPending(const EDatabaseError& error, bool recordPending)

@@ -6,6 +6,7 @@
 // names the cause, and nothing stored is lost or damaged.
 #include "ClinicFixture.h"
 #include "ErrorOf.h"
+#include "LinkedClinicTables.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "runtime/EDatabaseError.h"
@@ -423,25 +424,30 @@ private Q_SLOTS:
     }
 
     // A record written but not yet stored when its table goes away: the last store is tried,
-    // and when it fails the loss is reported, never silent.
+    // and when it fails the loss is reported once, naming the record, never silent. A detail
+    // whose master goes first keeps its record pending and reports it when it goes itself.
     void finalStoreThatFailsIsReported_data()
     {
-        QTest::addColumn<bool>("destroy");
-        QTest::newRow("close") << false;
-        QTest::newRow("destructor") << true;
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("close") << "close";
+        QTest::newRow("destructor") << "destroy";
+        QTest::newRow("master destroyed first") << "master first";
     }
 
     void finalStoreThatFailsIsReported()
     {
-        QFETCH(bool, destroy);
+        QFETCH(QString, ending);
         ClinicFixture fx;
         QStringList reports;
-        auto table = std::make_unique<Table>();
-        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
-        table->setErrorReporter([&reports](const QString& message) { reports << message; });
-        table->open();
-        table->append();
-        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
+        const auto report = [&reports](const QString& message) { reports << message; };
+        auto tables = std::make_unique<LinkedClinicTables>(fx);
+        tables->patients->setErrorReporter(report);
+        tables->exams->setErrorReporter(report);
+        tables->open();
+        tables->patients->next();
+        tables->exams->append();
+        tables->exams->fieldByName(QStringLiteral("SIKAYETI"))->setAsString(QStringLiteral("baş ağrısı"));
+        tables->exams->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
         QProcess locker;
         locker.start(QStringLiteral(DB_WRITER_HELPER), {QStringLiteral("lock"), fx.path()});
         QVERIFY(locker.waitForReadyRead(10000));
@@ -449,25 +455,35 @@ private Q_SLOTS:
         const QString reason =
             QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': the table is "
                            "locked by another program");
-        if (destroy) {
-            table.reset();
-            QCOMPARE(reports, QStringList{reason + QStringLiteral("; the record is lost")});
+        const QString lost =
+            QStringLiteral("A record was not stored and is lost: ADI 'k', PNO '2', SIKAYETI 'baş ağrısı'. ") +
+            reason;
+        if (ending == QLatin1String("destroy")) {
+            tables.reset();
+            QCOMPARE(reports, QStringList{lost});
+        } else if (ending == QLatin1String("master first")) {
+            tables->patients.reset();
+            QCOMPARE(reports, QStringList());
+            QCOMPARE(tables->exams->state(), DataSetState::Insert);
+            QCOMPARE(tables->exams->fieldByName(QStringLiteral("ADI"))->asString(), QStringLiteral("k"));
+            tables.reset();
+            QCOMPARE(reports, QStringList{lost});
         } else {
             // Closing settles the record as Post does: it stays pending, the table open.
-            QCOMPARE(errorOf([&] { table->close(); }),
+            QCOMPARE(errorOf([&] { tables->exams->close(); }),
                      reason + QStringLiteral("; the record is still pending"));
-            QVERIFY(table->active());
-            QCOMPARE(table->state(), DataSetState::Insert);
+            QVERIFY(tables->exams->active());
+            QCOMPARE(tables->exams->state(), DataSetState::Insert);
             QCOMPARE(reports, QStringList());
         }
         locker.closeWriteChannel();
         QVERIFY(locker.waitForFinished(10000));
-        if (!destroy) {
-            table->close();
-            QVERIFY(!table->active());
+        if (tables) {
+            tables->exams->close();
+            QVERIFY(!tables->exams->active());
         }
         QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
-                 QStringList{destroy ? "3" : "4"});
+                 QStringList{ending == QLatin1String("close") ? "4" : "3"});
     }
 
     // The build writes aliases.ini beside the executable: found there when the user has

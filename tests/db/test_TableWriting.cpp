@@ -342,20 +342,21 @@ private Q_SLOTS:
         fx.run(QStringLiteral("HASTA.DB"), QStringLiteral("UPDATE HASTA SET PNO='p40' WHERE NO=3"));
         LinkedClinicTables tables(fx);
         tables.open();
-        tables.patients.last();
-        QSignalSpy states(&tables.exams, &Table::stateChanged);
+        tables.patients->last();
+        QSignalSpy states(tables.exams.get(), &Table::stateChanged);
         const QString error = errorOf([&] {
             if (start == QLatin1String("edit"))
-                tables.exams.edit();
+                tables.exams->edit();
             else if (start == QLatin1String("insert"))
-                tables.exams.insert();
+                tables.exams->insert();
             else
-                tables.exams.append();
+                tables.exams->append();
         });
         QCOMPARE(error, QStringLiteral("'p40' is not a valid floating point value"));
-        QCOMPARE(tables.exams.state(), DataSetState::Browse);
+        QCOMPARE(tables.exams->state(), DataSetState::Browse);
         QCOMPARE(states.count(), 0);
-        QCOMPARE(errorOf([&] { tables.exams.post(); }), QStringLiteral("Dataset not in edit or insert mode"));
+        QCOMPARE(errorOf([&] { tables.exams->post(); }),
+                 QStringLiteral("Dataset not in edit or insert mode"));
         QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
                  QStringList{"3"});
     }
