@@ -103,6 +103,11 @@ QString SqliteTableStorage::readOnlyReason() const
 {
     if (!m_file.writable())
         return QStringLiteral("the table is read-only: its file or folder cannot be written");
+    if (!m_file.networkFileSystem().isEmpty())
+        return QStringLiteral("its folder is on a network file system (%1), where SQLite tables cannot be "
+                              "written safely; keep records that several workstations share on a database "
+                              "server (README, section \"Several workstations\")")
+            .arg(m_file.networkFileSystem());
     return {};
 }
 

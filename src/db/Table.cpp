@@ -60,6 +60,11 @@ void Table::setErrorReporter(ErrorReporter reporter)
     d->errorReporter = std::move(reporter);
 }
 
+void Table::setNetworkFileSystemProbe(NetworkFileSystemProbe probe)
+{
+    d->networkFileSystemProbe = std::move(probe);
+}
+
 void Table::setAliases(Aliases aliases)
 {
     d->aliases = std::move(aliases);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace velorin::db {
@@ -61,7 +62,31 @@ FileFormat formatOf(const QString& path)
     return FileFormat::Unknown;
 }
 
+QString networkFileSystemOfFolder(const QString& folder)
+{
+    struct statfs status = {};
+    if (::statfs(QFile::encodeName(folder).constData(), &status) != 0)
+        return {};
+    return TableFile::networkFileSystemOfType(qint64(status.f_type));
+}
+
 } // namespace
+
+QString TableFile::networkFileSystemOfType(qint64 type)
+{
+    // The kernel's magic numbers (linux/magic.h); f_type is signed on some architectures.
+    switch (quint32(type)) {
+    case 0x6969:
+        return QStringLiteral("NFS");
+    case 0xFF534D42:
+        return QStringLiteral("CIFS");
+    case 0xFE534D42:
+    case 0x517B:
+        return QStringLiteral("SMB");
+    default:
+        return {};
+    }
+}
 
 TableFile TableFile::find(const QString& folder, const StorageRequest& request)
 {
@@ -114,6 +139,8 @@ TableFile TableFile::find(const QString& folder, const StorageRequest& request)
                       Companion{file.m_path + QStringLiteral("-shm"), std::nullopt}};
     file.m_writable =
         access(fileName.constData(), W_OK) == 0 && access(folderName.constData(), W_OK | X_OK) == 0;
+    file.m_networkFileSystem =
+        request.networkFileSystemOf ? request.networkFileSystemOf(folder) : networkFileSystemOfFolder(folder);
     return file;
 }
 

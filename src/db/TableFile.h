@@ -29,6 +29,11 @@ public:
     // False when this process may not write the file or its folder (write-ahead logging
     // keeps companion files beside it): the table is then opened for reading only.
     bool writable() const { return m_writable; }
+    // The network file system that holds the folder ("NFS", "CIFS", "SMB"); empty when local.
+    // SQLite's locks and write-ahead log do not hold there, so such a table is only read.
+    const QString& networkFileSystem() const { return m_networkFileSystem; }
+    // The name of a network file system of the given statfs type; empty for any other.
+    static QString networkFileSystemOfType(qint64 type);
 
     // Why the path no longer names the file found ("its file '…' was removed while the table
     // was open", "… was replaced …"); empty while it does.
@@ -65,6 +70,7 @@ private:
     std::optional<Identity> m_identity;
     std::array<Companion, 2> m_journal;
     bool m_writable = false;
+    QString m_networkFileSystem;
 };
 
 } // namespace velorin::db

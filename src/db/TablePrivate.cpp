@@ -21,7 +21,7 @@ QString Table::Private::context() const
 
 void Table::Private::openAll()
 {
-    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString()};
+    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString(), networkFileSystemProbe};
     if (!q.m_indexName.isEmpty())
         request.indexForImport =
             q.m_indexName + QLatin1Char(':') +

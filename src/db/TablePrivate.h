@@ -136,6 +136,7 @@ public:
     // Set while the filter hook tests a record.
     bool testing = false;
     Table::ErrorReporter errorReporter;
+    Table::NetworkFileSystemProbe networkFileSystemProbe;
     // Set while the table is destroyed: a record that cannot be stored then is lost.
     bool destroying = false;
     std::uint32_t testRecord = 0;

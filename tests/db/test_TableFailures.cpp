@@ -9,6 +9,7 @@
 #include "LinkedClinicTables.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "db/TableFile.h"
 #include "runtime/EDatabaseError.h"
 
 #include "TestMain.h"
@@ -421,6 +422,63 @@ private Q_SLOTS:
             QSKIP(qPrintable(QStringLiteral("no mount namespace for a small file system here: %1")
                                  .arg(QString::fromUtf8(namespaced.readAllStandardError()).trimmed())));
         QCOMPARE(output, QStringLiteral("Cannot open table 'YAPGEREK.DB' of alias 'full': the disk is full"));
+    }
+
+    // SQLite's locking and write-ahead log do not hold on network file systems: a table there
+    // is read, and every write refused with a pointer to the server set-up.
+    void tableOnANetworkFileSystemIsOnlyRead()
+    {
+        ClinicFixture fx;
+        const QMap<QString, QByteArray> before = folderContents(fx.path());
+        Table table;
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+        QStringList probed;
+        table.setNetworkFileSystemProbe([&probed](const QString& folder) {
+            probed << folder;
+            return QStringLiteral("NFS");
+        });
+        table.open();
+        QCOMPARE(probed, QStringList{fx.path()});
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(table.fieldByName(QStringLiteral("SIKAYETI"))->asString(), QStringLiteral("öksürük"));
+        const QString reason = QStringLiteral(
+            "its folder is on a network file system (NFS), where SQLite tables cannot be written safely; "
+            "keep "
+            "records that several workstations share on a database server (README, section \"Several "
+            "workstations\")");
+        table.edit();
+        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));
+        QCOMPARE(errorOf([&] { table.post(); }),
+                 QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': %1; the "
+                                "record is still pending")
+                     .arg(reason));
+        QCOMPARE(table.state(), DataSetState::Edit);
+        table.cancel();
+        QCOMPARE(errorOf([&] { table.deleteRecord(); }),
+                 QStringLiteral("Cannot delete the record from table 'YAPGEREK.DB' of alias 'dorhasta': %1")
+                     .arg(reason));
+        QCOMPARE(table.recordCount(), 3);
+        table.close();
+        QCOMPARE(folderContents(fx.path()), before);
+    }
+
+    void networkFileSystemsAreKnownByTheirType_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("NFS") << qint64(0x6969) << "NFS";
+        QTest::newRow("CIFS") << qint64(0xFF534D42) << "CIFS";
+        QTest::newRow("SMB2") << qint64(0xFE534D42) << "SMB";
+        QTest::newRow("SMB") << qint64(0x517B) << "SMB";
+        QTest::newRow("ext4") << qint64(0xEF53) << "";
+        QTest::newRow("tmpfs") << qint64(0x01021994) << "";
+    }
+
+    void networkFileSystemsAreKnownByTheirType()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, name);
+        QCOMPARE(velorin::db::TableFile::networkFileSystemOfType(type), name);
     }
 
     // A record written but not yet stored when its table goes away: the last store is tried,
