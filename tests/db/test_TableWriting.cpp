@@ -221,6 +221,65 @@ private Q_SLOTS:
         QCOMPARE(table.fieldByName(QStringLiteral("NO"))->asString(), QStringLiteral("4"));
     }
 
+    // Numbers keep 15 significant digits through writing, reading back and loading.
+    void numbersKeepFifteenSignificantDigits()
+    {
+        ClinicFixture fx;
+        fx.run(QStringLiteral("YAPGEREK.DB"),
+               QStringLiteral("UPDATE YAPGEREK SET PNO=7654321.25 WHERE ADI='a'"));
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->open();
+        table->next();
+        QCOMPARE(table->fieldByName(QStringLiteral("PNO"))->asString(), QStringLiteral("7654321.25"));
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("d"));
+        table->fieldByName(QStringLiteral("PNO"))->setAsString(QStringLiteral("1234567.5"));
+        table->post();
+        QCOMPARE(table->fieldByName(QStringLiteral("PNO"))->asString(), QStringLiteral("1234567.5"));
+        QCOMPARE(
+            fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT PNO FROM YAPGEREK WHERE ADI='d'")),
+            QStringList{"1234567.5"});
+        table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->open();
+        table->last();
+        QCOMPARE(table->fieldByName(QStringLiteral("PNO"))->asString(), QStringLiteral("1234567.5"));
+    }
+
+    // A stored record takes its place in the index order at once, as a fresh load puts it.
+    void postedRecordTakesItsPlaceInIndexOrder_data()
+    {
+        QTest::addColumn<QString>("pno");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("empty key first") << "" << QStringList({"d", "a", "b", "c"});
+        QTest::newRow("between") << "1.5" << QStringList({"a", "d", "b", "c"});
+        QTest::newRow("equal key after the older") << "2" << QStringList({"a", "b", "c", "d"});
+        QTest::newRow("numbers by value, not as text") << "10" << QStringList({"a", "b", "c", "d"});
+    }
+
+    void postedRecordTakesItsPlaceInIndexOrder()
+    {
+        QFETCH(QString, pno);
+        QFETCH(QStringList, order);
+        ClinicFixture fx;
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->setIndexName(QStringLiteral("pn1"));
+        table->open();
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("d"));
+        table->fieldByName(QStringLiteral("PNO"))->setAsString(pno);
+        table->post();
+        QCOMPARE(column(*table, QStringLiteral("ADI")), order);
+        QCOMPARE(table->currentRow(), int(order.indexOf(QStringLiteral("d"))));
+        table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->setIndexName(QStringLiteral("pn1"));
+        table->open();
+        QCOMPARE(column(*table, QStringLiteral("ADI")), order);
+    }
+
     void typedValuesAreCheckedAndNormalised()
     {
         ClinicFixture fx;
@@ -323,6 +382,42 @@ private Q_SLOTS:
         patients.close();
         QCOMPARE(exams.state(), DataSetState::Browse);
         QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList({"a", "b", "c", "d", "e"}));
+    }
+
+    // The detail's records are those whose link value equals the master's, numbers by value:
+    // a patient number kept as the text "2.0" finds the examinations stored under 2.
+    void masterKeyMatchesNumbersWrittenDifferently_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("same text") << "2" << QStringList({"b", "c"});
+        QTest::newRow("with a decimal point") << "2.0" << QStringList({"b", "c"});
+        QTest::newRow("with a leading zero") << "02" << QStringList({"b", "c"});
+        QTest::newRow("another number") << "2.5" << QStringList();
+        QTest::newRow("no number") << "2x" << QStringList();
+    }
+
+    void masterKeyMatchesNumbersWrittenDifferently()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, names);
+        ClinicFixture fx;
+        fx.run(QStringLiteral("KISI.DB"),
+               QStringLiteral("CREATE TABLE KISI (PNO VARCHAR(10)); INSERT INTO KISI "
+                              "VALUES ('%1');")
+                   .arg(key));
+        Table people;
+        fx.setUp(people, QStringLiteral("KISI.DB"));
+        DataSource peopleSource;
+        peopleSource.setDataSet(&people);
+        Table exams;
+        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
+        exams.setIndexName(QStringLiteral("pn1"));
+        exams.setMasterSource(&peopleSource);
+        exams.setMasterFields(QStringLiteral("PNO"));
+        people.open();
+        exams.open();
+        QCOMPARE(column(exams, QStringLiteral("ADI")), names);
     }
 
     // A master value the detail's link field cannot take ('p40' for a Number) would be stored
