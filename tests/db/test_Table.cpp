@@ -103,9 +103,7 @@ struct AppendingThroughLink
     AppendingThroughLink()
     {
         fx.dictionary(QStringLiteral("d.db"), {"uno"});
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         source.setDataSet(&table);
         link.setDataSource(&source);
         table.open();
@@ -140,9 +138,7 @@ private Q_SLOTS:
                 "INSERT INTO YAPGEREK (PNO, ADI, TARIH, NOTE, N) VALUES (12, 'Ayşe', '2026-12-11', NULL, 7);"
                 "INSERT INTO YAPGEREK (PNO, ADI) VALUES (1.5, NULL);"));
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("YAPGEREK.DB"));
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
         table.open();
         QCOMPARE(table.fieldNames(), QStringList({"NO", "PNO", "ADI", "TARIH", "NOTE", "N"}));
         const QList<FieldType> types{FieldType::AutoIncrement, FieldType::Number, FieldType::Text,
@@ -171,9 +167,7 @@ private Q_SLOTS:
                QStringLiteral("CREATE TABLE esptoeng (ESP VARCHAR(20), Eng TEXT); INSERT INTO esptoeng "
                               "VALUES ('casa', 'house');"));
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("esptoeng.db"));
+        fx.setUp(table, QStringLiteral("esptoeng.db"));
         table.open();
         QCOMPARE(table.findField(QStringLiteral("esp")), table.field(0));
         QCOMPARE(table.fieldByName(QStringLiteral("Esp"))->asString(), QStringLiteral("casa"));
@@ -188,9 +182,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"uno", "dos", "tres"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         DataSource source;
         source.setDataSet(&table);
         QSignalSpy current(&source, &DataSource::currentChanged);
@@ -225,9 +217,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.open();
         QVERIFY(table.active());
         QVERIFY(table.isEmpty());
@@ -282,9 +272,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"ab", "b", "ac", "ad"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         int calls = 0;
         const QString name = QStringLiteral("esp");
         auto prefixHook = [&](const QString& prefix, const void* procedure) {
@@ -335,9 +323,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"x", "y"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.setFiltered(true);
         table.open();
         QCOMPARE(table.recordCount(), 2);
@@ -348,9 +334,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"x", "y"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.open();
         FilterRecordHook none;
         none.callback = [](Table&, bool& accept) { accept = false; };
@@ -438,9 +422,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"uno"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         DataSource source;
         source.setDataSet(&table);
         ThrowingLink link;
@@ -524,9 +506,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"uno", "dos"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.open();
         table.next();
         QSignalSpy active(&table, &Table::activeChanged);

@@ -127,9 +127,7 @@ private Q_SLOTS:
         if (!sql.isEmpty())
             fx.run(tableName, sql);
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(tableName);
+        fx.setUp(table, tableName);
         QSignalSpy active(&table, &Table::activeChanged);
         QCOMPARE(errorOf([&] { table.open(); }),
                  QStringLiteral("Cannot open table '%1' of alias 'test': %2").arg(tableName, expected));
