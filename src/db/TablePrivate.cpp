@@ -442,9 +442,9 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         }
     } else {
         pending.start(fields.size(), startRow);
-        // It does not count as written.
+        // It does not count as written; an inserted record stores every field it holds.
         if (key)
-            pending.presetChanged(std::size_t(link.linkField()), *key);
+            pending.preset(std::size_t(link.linkField()), *key);
     }
     state = mode;
     Q_EMIT q.stateChanged();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
 #include "db/DataLink.h"
@@ -20,18 +21,9 @@ using velorin::db::DataSource;
 using velorin::db::FieldType;
 using velorin::db::FilterRecordHook;
 using velorin::db::Table;
+using velorin::tests::errorOf;
 
 namespace {
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 QStringList headwords(Table& table)
 {
@@ -415,6 +407,30 @@ private Q_SLOTS:
         QVERIFY2(message.contains(QStringLiteral("'%1'").arg(tableName)), qPrintable(message));
         QVERIFY(!table.active());
         QCOMPARE(table.fieldCount(), 0);
+    }
+
+    // A hook that fails halfway through a pass leaves the records it accepted so far; the
+    // cursor, which stood beyond them, goes to the first of them rather than past the end.
+    void failingFilterHookLeavesTheCursorOnAVisibleRecord()
+    {
+        SqlFixture fx;
+        fx.dictionary(QStringLiteral("d.db"), {"a1", "a2", "b", "c"});
+        Table table;
+        fx.setUp(table, QStringLiteral("d.db"));
+        table.open();
+        table.last();
+        FilterRecordHook hook;
+        hook.callback = [](Table& t, bool& accept) {
+            const QString word = t.fieldByName(QStringLiteral("Esp"))->asString();
+            if (word == QLatin1String("b"))
+                throw EDatabaseError(QStringLiteral("hook failed"));
+            accept = word.startsWith(QLatin1Char('a'));
+        };
+        table.setOnFilterRecord(hook);
+        QCOMPARE(errorOf([&] { table.setFiltered(true); }), QStringLiteral("hook failed"));
+        QCOMPARE(headwords(table), QStringList({"a1", "a2"}));
+        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(table.fieldByName(QStringLiteral("Esp"))->asString(), QStringLiteral("a1"));
     }
 
     void failedBindingClosesTheTableAgain()
