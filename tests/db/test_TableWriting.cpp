@@ -313,17 +313,10 @@ private Q_SLOTS:
     void detailFollowsItsMaster()
     {
         ClinicFixture fx;
-        Table patients;
-        fx.setUp(patients, QStringLiteral("HASTA.DB"));
-        DataSource patientSource;
-        patientSource.setDataSet(&patients);
-        Table exams;
-        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
-        exams.setIndexName(QStringLiteral("pn1"));
-        exams.setMasterSource(&patientSource);
-        exams.setMasterFields(QStringLiteral("PNO"));
-        patients.open();
-        exams.open();
+        LinkedClinicTables tables(fx);
+        tables.open();
+        Table& patients = *tables.patients;
+        Table& exams = *tables.exams;
         QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList{"a"});
 
         QSignalSpy examRecords(&exams, &Table::recordsChanged);
@@ -343,17 +336,10 @@ private Q_SLOTS:
     void startedDetailRecordCarriesTheMasterKey()
     {
         ClinicFixture fx;
-        Table patients;
-        fx.setUp(patients, QStringLiteral("HASTA.DB"));
-        DataSource patientSource;
-        patientSource.setDataSet(&patients);
-        Table exams;
-        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
-        exams.setIndexName(QStringLiteral("pn1"));
-        exams.setMasterSource(&patientSource);
-        exams.setMasterFields(QStringLiteral("PNO"));
-        patients.open();
-        exams.open();
+        LinkedClinicTables tables(fx);
+        tables.open();
+        Table& patients = *tables.patients;
+        Table& exams = *tables.exams;
         patients.last();
         exams.edit(); // no examinations: starts an insert
         QCOMPARE(exams.state(), DataSetState::Insert);
