@@ -119,6 +119,11 @@ void Field::setAsString(const QString& value)
     m_table.d->writeField(m_index, normalised(*this, value));
 }
 
+QString Field::valueFor(const QString& value) const
+{
+    return normalised(*this, value);
+}
+
 void Field::clear()
 {
     if (m_type == FieldType::AutoIncrement && m_table.state() != DataSetState::Browse)

@@ -16,20 +16,35 @@ Table::Table(QObject* parent) : QObject(parent), d(std::make_unique<Private>(*th
 
 Table::~Table()
 {
-    // A written pending record is stored as on closing; a store that fails here cannot be
-    // thrown, so the record is dropped and the loss told to the reporter.
+    // A written pending record is stored as on closing. One that cannot be stored here is
+    // lost: the reporter is told once, with the record's values. A detail keeps a record it
+    // cannot store pending and reports it when it goes itself.
     d->destroying = true;
+    for (Table* detail : d->details()) {
+        try {
+            detail->d->settle();
+        } catch (...) {
+        }
+    }
     try {
-        close();
+        d->settleOwn();
     } catch (const Exception& e) {
-        const QString message = e.message() + QStringLiteral("; the record is lost");
-        if (d->errorReporter)
-            d->errorReporter(message);
-        else
-            qCritical("%s", qPrintable(message));
+        d->reportLoss(e.message());
+    } catch (const std::exception& e) {
+        d->reportLoss(QString::fromUtf8(e.what()));
+    }
+    if (d->active) {
         d->closeAll();
-    } catch (...) {
-        d->closeAll();
+        Q_EMIT activeChanged(false);
+        Q_EMIT stateChanged();
+        Q_EMIT recordsChanged();
+        Q_EMIT currentChanged();
+        for (Table* detail : d->details()) {
+            try {
+                detail->d->followMaster();
+            } catch (...) {
+            }
+        }
     }
     if (d->link.source())
         d->link.source()->removeDetail(this);
@@ -43,6 +58,11 @@ Table::~Table()
 void Table::setErrorReporter(ErrorReporter reporter)
 {
     d->errorReporter = std::move(reporter);
+}
+
+void Table::setNetworkFileSystemProbe(NetworkFileSystemProbe probe)
+{
+    d->networkFileSystemProbe = std::move(probe);
 }
 
 void Table::setAliases(Aliases aliases)

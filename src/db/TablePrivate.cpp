@@ -21,7 +21,7 @@ QString Table::Private::context() const
 
 void Table::Private::openAll()
 {
-    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString()};
+    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString(), networkFileSystemProbe};
     if (!q.m_indexName.isEmpty())
         request.indexForImport =
             q.m_indexName + QLatin1Char(':') +
@@ -422,6 +422,17 @@ void Table::Private::requireWritable() const
 
 void Table::Private::startPending(DataSetState mode, int startRow)
 {
+    // The master's key goes in first, as the link field stores it; a key the field cannot take
+    // refuses the record before anything changes.
+    std::optional<QString> key;
+    if (mode == DataSetState::Insert) {
+        bool linked = false;
+        key = link.key(&linked);
+        if (linked && key)
+            key = fields[std::size_t(link.linkField())]->valueFor(*key);
+        else
+            key.reset();
+    }
     if (mode == DataSetState::Edit) {
         pending.start(fields.size(), -1);
         const std::uint32_t record = view.record(view.cursor());
@@ -431,11 +442,9 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         }
     } else {
         pending.start(fields.size(), startRow);
-        // The master's key goes in first; it does not count as written.
-        bool linked = false;
-        const std::optional<QString> key = link.key(&linked);
-        if (linked && key)
-            pending.presetChanged(std::size_t(link.linkField()), *key);
+        // It does not count as written; an inserted record stores every field it holds.
+        if (key)
+            pending.preset(std::size_t(link.linkField()), *key);
     }
     state = mode;
     Q_EMIT q.stateChanged();
@@ -460,6 +469,11 @@ void Table::Private::updateLinks()
 void Table::Private::settle()
 {
     settleDetails();
+    settleOwn();
+}
+
+void Table::Private::settleOwn()
+{
     if (state != DataSetState::Edit && state != DataSetState::Insert)
         return;
     updateLinks();
@@ -530,6 +544,26 @@ RecordValues Table::Private::originalValues(std::uint32_t record) const
             values[f] = records.column(f).value(record).toString();
     }
     return values;
+}
+
+void Table::Private::reportLoss(const QString& message) const
+{
+    // Each value set, so that the user can tell which record it was and type it again.
+    constexpr int shown = 60;
+    QStringList values;
+    for (std::size_t f = 0; f < fields.size() && f < pending.values().size(); ++f) {
+        const std::optional<QString>& value = pending.value(f);
+        if (!value)
+            continue;
+        const QString text = value->size() > shown ? value->left(shown) + QChar(0x2026) : *value;
+        values << QStringLiteral("%1 '%2'").arg(fields[f]->fieldName(), text);
+    }
+    const QString report = QStringLiteral("A record was not stored and is lost: %1. %2")
+                               .arg(values.join(QStringLiteral(", ")), message);
+    if (errorReporter)
+        errorReporter(report);
+    else
+        qCritical("%s", qPrintable(report));
 }
 
 void Table::Private::throwPending(const EDatabaseError& error, bool recordPending)

@@ -77,6 +77,8 @@ public:
     // Stores the pending record if a field was written after it was started (links write
     // first), drops it otherwise; details settle first. A failing store leaves the record pending.
     void settle();
+    // The same for this table's own record, its details left as they are.
+    void settleOwn();
     void store();
     void drop();
     void writeField(int field, std::optional<QString> value);
@@ -84,6 +86,9 @@ public:
     // A record's values as this table holds them, as read from its storage.
     RecordValues originalValues(std::uint32_t record) const;
     // Rethrows a failed write, adding that the record is still pending when it is.
+    // Tells the error reporter that the pending record could not be stored and is lost, with
+    // its values and the failure's message.
+    void reportLoss(const QString& message) const;
     [[noreturn]] static void throwPending(const EDatabaseError& error, bool recordPending);
     void showRecord(std::uint32_t record, int fallbackRow);
 
@@ -131,6 +136,7 @@ public:
     // Set while the filter hook tests a record.
     bool testing = false;
     Table::ErrorReporter errorReporter;
+    Table::NetworkFileSystemProbe networkFileSystemProbe;
     // Set while the table is destroyed: a record that cannot be stored then is lost.
     bool destroying = false;
     std::uint32_t testRecord = 0;
