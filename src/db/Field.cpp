@@ -85,7 +85,7 @@ QString normalised(const Field& field, const QString& text)
 } // namespace
 
 Field::Field(Table& table, int index, QString name, FieldType type, int size)
-    : m_table(table), m_inPass(&table.d->testing), m_index(index), m_name(std::move(name)), m_type(type),
+    : m_table(table), m_inPass(table.d->passFlag()), m_index(index), m_name(std::move(name)), m_type(type),
       m_size(size)
 {
 }
