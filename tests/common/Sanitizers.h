@@ -10,7 +10,16 @@
 #endif
 
 // The address sanitizer reserves terabytes of address space as a program starts, so a program
-// built with it cannot start under a memory limit: tests that set one skip themselves there.
+// built with it cannot start under a memory limit: a test whose outcome depends on the limit
+// skips itself there; where the limit is only a safety net, it is left off.
+namespace velorin::testing {
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+} // namespace velorin::testing
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VELORIN_SKIP_UNDER_ADDRESS_SANITIZER()                                                               \
     QSKIP("built with the address sanitizer, which cannot start a program under a memory limit")

@@ -53,6 +53,8 @@ Run runTool(const QStringList& arguments, const std::function<void()>& inChild =
 
 void limit(int resource, rlim_t bytes)
 {
+    if (resource == RLIMIT_AS && velorin::testing::kAddressSanitizer)
+        return;
     const rlimit value{bytes, bytes};
     setrlimit(resource, &value);
 }
@@ -132,9 +134,10 @@ private Q_SLOTS:
 
     void sizesClaimedByTheFileAreCheckedUnderAMemoryLimit()
     {
-        VELORIN_SKIP_UNDER_ADDRESS_SANITIZER();
         QFETCH(QString, damage);
         QFETCH(QString, expected);
+        if (damage == "bomb")
+            VELORIN_SKIP_UNDER_ADDRESS_SANITIZER();
         QTemporaryDir dir;
         const Dictionary d = sample();
         QByteArray dz = dictzip(d.text, 16);
