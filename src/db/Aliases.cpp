@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <libpq-fe.h>
 #include <sys/stat.h>
 
 namespace velorin::db {
@@ -200,6 +201,8 @@ void Aliases::read(const QString& iniPath)
     }
 
     QMap<QString, QString> paths;
+    QMap<QString, QString> servers;
+    QMap<QString, QString> broken;
     const QDir base = QFileInfo(iniPath).absoluteDir();
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -219,12 +222,49 @@ void Aliases::read(const QString& iniPath)
         }
         const QString key = line.left(equals).trimmed();
         const QString value = unquoted(line.mid(equals + 1).trimmed());
-        if (section.isEmpty() || key.compare(QLatin1String("path"), Qt::CaseInsensitive) != 0 ||
-            value.isEmpty())
+        const bool isPath = key.compare(QLatin1String("path"), Qt::CaseInsensitive) == 0;
+        const bool isServer = key.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0;
+        if (section.isEmpty() || (!isPath && !isServer) || value.isEmpty())
             continue;
-        paths.insert(section.toLower(), QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))));
+        const QString alias = section.toLower();
+        if (isPath)
+            paths.insert(alias, QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))));
+        else
+            servers.insert(alias, value);
+        if (paths.contains(alias) && servers.contains(alias))
+            broken.insert(alias,
+                          QStringLiteral("its section [%1] has both a path= and a server= line; an alias "
+                                         "leads to a folder or to a server, so keep one of them")
+                              .arg(section));
+        else if (isServer && !serverProblem(value).isEmpty())
+            broken.insert(
+                alias,
+                QStringLiteral("the server= line of its section [%1] %2").arg(section, serverProblem(value)));
     }
     m_paths = paths;
+    m_servers = servers;
+    m_broken = broken;
+}
+
+QString Aliases::serverProblem(const QString& connectionString)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connectionString.toUtf8().constData(), &error);
+    if (!options) {
+        QString reason = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(error);
+        return QStringLiteral("is not a connection string: %1").arg(reason);
+    }
+    bool password = false;
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)
+            password = true;
+    }
+    PQconninfoFree(options);
+    if (password)
+        return QStringLiteral("holds a password, which the aliases file must not; keep it in ~/.pgpass (or "
+                              "the file PGPASSFILE names)");
+    return {};
 }
 
 void Aliases::add(const QString& alias, const QString& directory)
@@ -232,9 +272,24 @@ void Aliases::add(const QString& alias, const QString& directory)
     m_paths.insert(alias.toLower(), directory);
 }
 
+void Aliases::addServer(const QString& alias, const QString& connectionString)
+{
+    m_servers.insert(alias.toLower(), connectionString);
+    const QString problem = serverProblem(connectionString);
+    if (problem.isEmpty())
+        m_broken.remove(alias.toLower());
+    else
+        m_broken.insert(alias.toLower(), QStringLiteral("its connection string %1").arg(problem));
+}
+
 bool Aliases::contains(const QString& alias) const
 {
-    return m_paths.contains(alias.toLower());
+    return m_paths.contains(alias.toLower()) || m_servers.contains(alias.toLower());
+}
+
+bool Aliases::isServer(const QString& alias) const
+{
+    return m_servers.contains(alias.toLower());
 }
 
 QString Aliases::directory(const QString& alias) const
@@ -242,6 +297,20 @@ QString Aliases::directory(const QString& alias) const
     const auto it = m_paths.constFind(alias.toLower());
     if (it == m_paths.constEnd())
         throw EDatabaseError(whyUnknown(alias));
+    return it.value();
+}
+
+QString Aliases::server(const QString& alias) const
+{
+    const auto it = m_servers.constFind(alias.toLower());
+    if (it == m_servers.constEnd())
+        throw EDatabaseError(whyUnknown(alias));
+    const auto broken = m_broken.constFind(alias.toLower());
+    if (broken != m_broken.constEnd())
+        throw EDatabaseError(
+            QStringLiteral("the database alias '%1' cannot be used: %2%3")
+                .arg(alias, broken.value(),
+                     m_file.isEmpty() ? QString() : QStringLiteral(" (in '%1')").arg(m_file)));
     return it.value();
 }
 
@@ -256,7 +325,7 @@ QString Aliases::whyUnknown(const QString& alias) const
     if (!m_problem.isEmpty())
         return QStringLiteral("%1: the aliases file '%2' was found, but %3 (%4)")
             .arg(unknown, m_file, m_problem, lookedAt);
-    return QStringLiteral("%1: the aliases file '%2' has no section [%3] with a path= line (%4)")
+    return QStringLiteral("%1: the aliases file '%2' has no section [%3] with a path= or server= line (%4)")
         .arg(unknown, m_file, alias, lookedAt);
 }
 

@@ -9,10 +9,13 @@
 
 namespace velorin::db {
 
-// Database aliases: each names a folder of table files. Read from an INI file with one
-// section per alias and `path=DIR`, the first file found of searchPath(). A relative DIR is
-// relative to the INI file's folder; a DIR beginning with ~/, $HOME, $XDG_DATA_HOME or
-// $XDG_CONFIG_HOME starts from that folder (the XDG defaults apply when a variable is unset).
+// Database aliases: each names a folder of table files, or a PostgreSQL database. Read from
+// an INI file with one section per alias, the first file found of searchPath(). A section
+// with `path=DIR` leads to a folder: a relative DIR is relative to the INI file's folder; a
+// DIR beginning with ~/, $HOME, $XDG_DATA_HOME or $XDG_CONFIG_HOME starts from that folder
+// (the XDG defaults apply when a variable is unset). A section with `server=` instead holds
+// a libpq connection string ("host=clinic.local dbname=clinic user=reception") or names a
+// service ("service=clinic"); it may not hold a password, which belongs in libpq's own files.
 class Aliases
 {
 public:
@@ -31,9 +34,17 @@ public:
     static Aliases fromFile(const QString& iniPath);
 
     void add(const QString& alias, const QString& directory);
+    void addServer(const QString& alias, const QString& connectionString);
     bool contains(const QString& alias) const;
+    // Whether the alias leads to a database server rather than a folder.
+    bool isServer(const QString& alias) const;
     // The alias's folder; EDatabaseError with whyUnknown() when it is unknown.
     QString directory(const QString& alias) const;
+    // The alias's connection string; EDatabaseError with whyUnknown() when it is unknown, and
+    // with what is wrong when its server= line cannot be used.
+    QString server(const QString& alias) const;
+    // What is wrong with a connection string for an alias; empty when it can be used.
+    static QString serverProblem(const QString& connectionString);
 
     // Why `alias` is not configured: the files looked at, in order, and what was wrong with
     // the one found.
@@ -46,7 +57,11 @@ public:
 private:
     void read(const QString& iniPath);
 
-    QMap<QString, QString> m_paths; // keyed by lower-cased alias name
+    // Keyed by lower-cased alias name.
+    QMap<QString, QString> m_paths;
+    QMap<QString, QString> m_servers;
+    // Aliases whose section cannot be used, with the reason.
+    QMap<QString, QString> m_broken;
     QStringList m_lookedAt;
     QString m_file;
     QString m_problem;
