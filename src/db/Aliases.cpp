@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -200,9 +201,10 @@ void Aliases::read(const QString& iniPath)
         return;
     }
 
-    QMap<QString, QString> paths;
-    QMap<QString, QString> servers;
+    QMap<QString, AliasTarget> targets;
     QMap<QString, QString> broken;
+    QSet<QString> withPath;
+    QSet<QString> withServer;
     const QDir base = QFileInfo(iniPath).absoluteDir();
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -227,11 +229,16 @@ void Aliases::read(const QString& iniPath)
         if (section.isEmpty() || (!isPath && !isServer) || value.isEmpty())
             continue;
         const QString alias = section.toLower();
-        if (isPath)
-            paths.insert(alias, QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))));
-        else
-            servers.insert(alias, value);
-        if (paths.contains(alias) && servers.contains(alias))
+        if (isPath) {
+            targets.insert(alias, AliasTarget{AliasTarget::Kind::Folder,
+                                              QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))),
+                                              {}});
+            withPath.insert(alias);
+        } else {
+            targets.insert(alias, AliasTarget{AliasTarget::Kind::Server, {}, value});
+            withServer.insert(alias);
+        }
+        if (withPath.contains(alias) && withServer.contains(alias))
             broken.insert(alias,
                           QStringLiteral("its section [%1] has both a path= and a server= line; an alias "
                                          "leads to a folder or to a server, so keep one of them")
@@ -241,8 +248,7 @@ void Aliases::read(const QString& iniPath)
                 alias,
                 QStringLiteral("the server= line of its section [%1] %2").arg(section, serverProblem(value)));
     }
-    m_paths = paths;
-    m_servers = servers;
+    m_targets = targets;
     m_broken = broken;
 }
 
@@ -269,12 +275,13 @@ QString Aliases::serverProblem(const QString& connectionString)
 
 void Aliases::add(const QString& alias, const QString& directory)
 {
-    m_paths.insert(alias.toLower(), directory);
+    m_targets.insert(alias.toLower(), AliasTarget{AliasTarget::Kind::Folder, directory, {}});
+    m_broken.remove(alias.toLower());
 }
 
 void Aliases::addServer(const QString& alias, const QString& connectionString)
 {
-    m_servers.insert(alias.toLower(), connectionString);
+    m_targets.insert(alias.toLower(), AliasTarget{AliasTarget::Kind::Server, {}, connectionString});
     const QString problem = serverProblem(connectionString);
     if (problem.isEmpty())
         m_broken.remove(alias.toLower());
@@ -284,34 +291,25 @@ void Aliases::addServer(const QString& alias, const QString& connectionString)
 
 bool Aliases::contains(const QString& alias) const
 {
-    return m_paths.contains(alias.toLower()) || m_servers.contains(alias.toLower());
+    return m_targets.contains(alias.toLower());
 }
 
-bool Aliases::isServer(const QString& alias) const
+AliasTarget Aliases::target(const QString& alias) const
 {
-    return m_servers.contains(alias.toLower());
+    const auto it = m_targets.constFind(alias.toLower());
+    if (it == m_targets.constEnd())
+        throw EDatabaseError(whyUnknown(alias));
+    const auto broken = m_broken.constFind(alias.toLower());
+    if (broken != m_broken.constEnd())
+        throw EDatabaseError(QStringLiteral("the database alias '%1' cannot be used: %2%3")
+                                 .arg(alias, broken.value(),
+                                      m_file.isEmpty() ? QString() : QStringLiteral(" (in '%1')").arg(m_file)));
+    return it.value();
 }
 
 QString Aliases::directory(const QString& alias) const
 {
-    const auto it = m_paths.constFind(alias.toLower());
-    if (it == m_paths.constEnd())
-        throw EDatabaseError(whyUnknown(alias));
-    return it.value();
-}
-
-QString Aliases::server(const QString& alias) const
-{
-    const auto it = m_servers.constFind(alias.toLower());
-    if (it == m_servers.constEnd())
-        throw EDatabaseError(whyUnknown(alias));
-    const auto broken = m_broken.constFind(alias.toLower());
-    if (broken != m_broken.constEnd())
-        throw EDatabaseError(
-            QStringLiteral("the database alias '%1' cannot be used: %2%3")
-                .arg(alias, broken.value(),
-                     m_file.isEmpty() ? QString() : QStringLiteral(" (in '%1')").arg(m_file)));
-    return it.value();
+    return target(alias).folder;
 }
 
 QString Aliases::whyUnknown(const QString& alias) const

@@ -9,6 +9,22 @@
 
 namespace velorin::db {
 
+// Where an alias leads: a folder of table files (path=) or a database server (server=). Only
+// TableStorageFactory looks inside, so that another kind of storage is one more kind here and
+// one more case there.
+struct AliasTarget
+{
+    enum class Kind
+    {
+        Folder,
+        Server
+    };
+    Kind kind = Kind::Folder;
+    QString folder;
+    // The libpq connection string of a server.
+    QString connection;
+};
+
 // Database aliases: each names a folder of table files, or a PostgreSQL database. Read from
 // an INI file with one section per alias, the first file found of searchPath(). A section
 // with `path=DIR` leads to a folder: a relative DIR is relative to the INI file's folder; a
@@ -36,13 +52,11 @@ public:
     void add(const QString& alias, const QString& directory);
     void addServer(const QString& alias, const QString& connectionString);
     bool contains(const QString& alias) const;
-    // Whether the alias leads to a database server rather than a folder.
-    bool isServer(const QString& alias) const;
+    // Where the alias leads; EDatabaseError with whyUnknown() when it is unknown, and with
+    // what is wrong when its section cannot be used (a server= line with a password, ...).
+    AliasTarget target(const QString& alias) const;
     // The alias's folder; EDatabaseError with whyUnknown() when it is unknown.
     QString directory(const QString& alias) const;
-    // The alias's connection string; EDatabaseError with whyUnknown() when it is unknown, and
-    // with what is wrong when its server= line cannot be used.
-    QString server(const QString& alias) const;
     // What is wrong with a connection string for an alias; empty when it can be used.
     static QString serverProblem(const QString& connectionString);
 
@@ -58,8 +72,7 @@ private:
     void read(const QString& iniPath);
 
     // Keyed by lower-cased alias name.
-    QMap<QString, QString> m_paths;
-    QMap<QString, QString> m_servers;
+    QMap<QString, AliasTarget> m_targets;
     // Aliases whose section cannot be used, with the reason.
     QMap<QString, QString> m_broken;
     QStringList m_lookedAt;

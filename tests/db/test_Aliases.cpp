@@ -140,9 +140,10 @@ private Q_SLOTS:
         file.close();
         const Aliases aliases = Aliases::fromFile(path);
         QVERIFY(aliases.contains(QStringLiteral("dorhasta")));
-        QVERIFY(aliases.isServer(QStringLiteral("dorhasta")));
         try {
-            QCOMPARE(aliases.server(QStringLiteral("dorhasta")), server);
+            const auto target = aliases.target(QStringLiteral("dorhasta"));
+            QCOMPARE(target.kind, velorin::db::AliasTarget::Kind::Server);
+            QCOMPARE(target.connection, server);
             QVERIFY2(error.isEmpty(), "no error");
         } catch (const velorin::EDatabaseError& e) {
             QVERIFY2(!error.isEmpty() && e.message().contains(error), qPrintable(e.message()));
