@@ -230,9 +230,10 @@ void Aliases::read(const QString& iniPath)
             continue;
         const QString alias = section.toLower();
         if (isPath) {
-            targets.insert(alias, AliasTarget{AliasTarget::Kind::Folder,
-                                              QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))),
-                                              {}});
+            targets.insert(alias,
+                           AliasTarget{AliasTarget::Kind::Folder,
+                                       QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))),
+                                       {}});
             withPath.insert(alias);
         } else {
             targets.insert(alias, AliasTarget{AliasTarget::Kind::Server, {}, value});
@@ -301,9 +302,10 @@ AliasTarget Aliases::target(const QString& alias) const
         throw EDatabaseError(whyUnknown(alias));
     const auto broken = m_broken.constFind(alias.toLower());
     if (broken != m_broken.constEnd())
-        throw EDatabaseError(QStringLiteral("the database alias '%1' cannot be used: %2%3")
-                                 .arg(alias, broken.value(),
-                                      m_file.isEmpty() ? QString() : QStringLiteral(" (in '%1')").arg(m_file)));
+        throw EDatabaseError(
+            QStringLiteral("the database alias '%1' cannot be used: %2%3")
+                .arg(alias, broken.value(),
+                     m_file.isEmpty() ? QString() : QStringLiteral(" (in '%1')").arg(m_file)));
     return it.value();
 }
 

@@ -37,13 +37,17 @@ void appendKeyPart(QByteArray& key, const PgResult& result, int row, int column)
 
 } // namespace
 
-PgTableStorage::PgTableStorage(const QString& connectionString, const QString& tableName, const QString& context)
+PgTableStorage::PgTableStorage(const QString& connectionString, const QString& tableName,
+                               const QString& context)
     : TableStorage(context), m_connectionString(connectionString)
 {
     if (!m_connection.open(connectionString))
-        failOpen(context, QStringLiteral("the database server cannot be reached: %1").arg(m_connection.errorMessage()));
+        failOpen(
+            context,
+            QStringLiteral("the database server cannot be reached: %1").arg(m_connection.errorMessage()));
     // YAPGEREK.DB is the table YAPGEREK, as it is the file's stem in a folder.
-    const QString name = tableName.contains(QLatin1Char('.')) ? QFileInfo(tableName).completeBaseName() : tableName;
+    const QString name =
+        tableName.contains(QLatin1Char('.')) ? QFileInfo(tableName).completeBaseName() : tableName;
     try {
         const auto table = PgCatalog::findTable(m_connection, name);
         if (!table)
@@ -93,7 +97,8 @@ void PgTableStorage::startListening() const
 void PgTableStorage::postChanged() const
 {
     // From the event loop: the table must not reload inside the call that found the change.
-    QMetaObject::invokeMethod(m_listener.get(), [this] { notifyChanged(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_listener.get(), [this] { notifyChanged(); }, Qt::QueuedConnection);
 }
 
 void PgTableStorage::ensureConnected(Action action) const
@@ -111,7 +116,8 @@ void PgTableStorage::ensureConnected(Action action) const
 QString PgTableStorage::failure(const PgResult& result) const
 {
     if (m_connection.isBroken())
-        return QStringLiteral("the connection to the database server was lost (%1); the next action connects again")
+        return QStringLiteral(
+                   "the connection to the database server was lost (%1); the next action connects again")
             .arg(m_connection.errorMessage());
     if (result.sqlState() == QLatin1String("23505"))
         return QStringLiteral("key violation (%1)").arg(result.errorMessage());
@@ -141,7 +147,8 @@ std::vector<int> PgTableStorage::indexFields(const QString& indexName, int /*fie
 QString PgTableStorage::readOnlyReason() const
 {
     if (m_key.empty())
-        return QStringLiteral("the server table '%1' has no primary key, by which a record is found for writing")
+        return QStringLiteral(
+                   "the server table '%1' has no primary key, by which a record is found for writing")
             .arg(m_table.name);
     return {};
 }
@@ -197,7 +204,8 @@ RecordValues PgTableStorage::rowValues(const PgResult& result, int row) const
     for (std::size_t f = 0; f < m_fields.size(); ++f) {
         const int column = int(f) + 1;
         if (!result.isNull(row, column))
-            values[f] = PgValues::toEngine(m_fields[f].type, result.data(row, column), result.length(row, column));
+            values[f] =
+                PgValues::toEngine(m_fields[f].type, result.data(row, column), result.length(row, column));
     }
     return values;
 }
@@ -216,7 +224,8 @@ const PgTableStorage::Located& PgTableStorage::located(RecordId id) const
 {
     const auto it = m_located.find(id);
     if (it == m_located.end())
-        throw EDatabaseError(QStringLiteral("Cannot find the record in %1: it is not one this table read").arg(context()));
+        throw EDatabaseError(
+            QStringLiteral("Cannot find the record in %1: it is not one this table read").arg(context()));
     return it->second;
 }
 
@@ -229,15 +238,16 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
     QStringList order;
     for (int index : indexFields) {
         const FieldDefinition& field = fields[std::size_t(index)];
-        order << PgConnection::quoted(field.name) + (isText(field.type) ? QStringLiteral(" COLLATE \"C\"") : QString()) +
+        order << PgConnection::quoted(field.name) +
+                     (isText(field.type) ? QStringLiteral(" COLLATE \"C\"") : QString()) +
                      QStringLiteral(" NULLS FIRST");
     }
     for (int k : m_key)
         order << PgConnection::quoted(fields[std::size_t(k)].name);
     if (order.isEmpty())
         order << QStringLiteral("ctid");
-    const QString select =
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(selectList(), m_table.sql(), order.join(QStringLiteral(", ")));
+    const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                               .arg(selectList(), m_table.sql(), order.join(QStringLiteral(", ")));
 
     // One snapshot for the whole table, read through a cursor in batches.
     const auto run = [this](const QString& sql) {
@@ -272,7 +282,8 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
                 else if (isText(fields[f].type))
                     target.appendUtf8(batch.data(r, column), std::size_t(batch.length(r, column)));
                 else
-                    target.append(PgValues::toEngine(fields[f].type, batch.data(r, column), batch.length(r, column)));
+                    target.append(
+                        PgValues::toEngine(fields[f].type, batch.data(r, column), batch.length(r, column)));
             }
         }
         if (rows < kBatch)
@@ -283,15 +294,16 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
     m_listener->deliverQueued();
 }
 
-void PgTableStorage::loadColumn(const std::vector<FieldDefinition>& /*fields*/, const std::vector<int>& /*indexFields*/,
-                                int field, RecordStore& store) const
+void PgTableStorage::loadColumn(const std::vector<FieldDefinition>& /*fields*/,
+                                const std::vector<int>& /*indexFields*/, int field, RecordStore& store) const
 {
     // Every column is loaded at load(); nothing is left to read.
     store.setLoaded(std::size_t(field), true);
 }
 
-void PgTableStorage::scan(const std::vector<FieldDefinition>& /*fields*/, const std::vector<int>& /*indexFields*/,
-                          int field, const RecordStore& store, qsizetype /*characters*/,
+void PgTableStorage::scan(const std::vector<FieldDefinition>& /*fields*/,
+                          const std::vector<int>& /*indexFields*/, int field, const RecordStore& store,
+                          qsizetype /*characters*/,
                           const std::function<void(std::uint32_t, QStringView)>& test)
 {
     const Column& column = store.column(std::size_t(field));
@@ -299,12 +311,14 @@ void PgTableStorage::scan(const std::vector<FieldDefinition>& /*fields*/, const 
         test(record, column.isNull(record) ? QStringView() : column.value(record));
 }
 
-std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefinition>& /*fields*/, RecordId id) const
+std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefinition>& /*fields*/,
+                                                 RecordId id) const
 {
     ensureConnected(Action::Read);
     const Located& where = located(id);
     const PgResult result = m_connection.execPrepared(
-        QStringLiteral("read"), QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_table.sql(), keyCondition(1)),
+        QStringLiteral("read"),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_table.sql(), keyCondition(1)),
         keyValues(where));
     if (!result.ok())
         fail(Action::Read, failure(result));
@@ -316,14 +330,15 @@ std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefiniti
 QString PgTableStorage::conflict(const Located& where) const
 {
     const PgResult result = m_connection.execPrepared(
-        QStringLiteral("exists"), QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_table.sql(), keyCondition(1)),
-        keyValues(where));
+        QStringLiteral("exists"),
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_table.sql(), keyCondition(1)), keyValues(where));
     // Reload once the user has settled the record: Cancel then shows what is stored now.
     postChanged();
     return result.ok() && result.rows() == 0 ? kDeleted : kChanged;
 }
 
-TableStorage::Inserted PgTableStorage::insertRecord(const std::vector<FieldDefinition>& fields, const RecordValues& values,
+TableStorage::Inserted PgTableStorage::insertRecord(const std::vector<FieldDefinition>& fields,
+                                                    const RecordValues& values,
                                                     const std::vector<std::size_t>& written)
 {
     ensureConnected(Action::Store);
@@ -333,20 +348,23 @@ TableStorage::Inserted PgTableStorage::insertRecord(const std::vector<FieldDefin
     PgConnection::Values parameters;
     for (std::size_t f : written) {
         names << PgConnection::quoted(fields[f].name);
-        parameters.push_back(values[f] ? std::optional<QString>(PgValues::toServer(fields[f].type, *values[f]))
-                                       : std::nullopt);
+        parameters.push_back(values[f]
+                                 ? std::optional<QString>(PgValues::toServer(fields[f].type, *values[f]))
+                                 : std::nullopt);
         marks << QStringLiteral("$%1").arg(parameters.size());
         shape << QString::number(f);
     }
     parameters.push_back(channel());
-    const QString target = names.isEmpty() ? QStringLiteral("%1 DEFAULT VALUES").arg(m_table.sql())
-                                           : QStringLiteral("%1 (%2) VALUES (%3)")
-                                                 .arg(m_table.sql(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString target =
+        names.isEmpty() ? QStringLiteral("%1 DEFAULT VALUES").arg(m_table.sql())
+                        : QStringLiteral("%1 (%2) VALUES (%3)")
+                              .arg(m_table.sql(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     // One statement is one transaction: the record and its announcement are committed together,
     // and the answer comes only after the commit.
     const PgResult result = m_connection.execPrepared(
         QStringLiteral("insert ") + shape.join(QLatin1Char(',')),
-        QStringLiteral("WITH written AS (INSERT INTO %1 RETURNING %2) SELECT written.*, pg_notify($%3, '') FROM written")
+        QStringLiteral(
+            "WITH written AS (INSERT INTO %1 RETURNING %2) SELECT written.*, pg_notify($%3, '') FROM written")
             .arg(target, selectList())
             .arg(parameters.size()),
         parameters);
@@ -370,8 +388,9 @@ RecordValues PgTableStorage::updateRecord(const std::vector<FieldDefinition>& fi
     QStringList sets;
     QStringList shape;
     for (std::size_t f : written) {
-        parameters.push_back(values[f] ? std::optional<QString>(PgValues::toServer(fields[f].type, *values[f]))
-                                       : std::nullopt);
+        parameters.push_back(values[f]
+                                 ? std::optional<QString>(PgValues::toServer(fields[f].type, *values[f]))
+                                 : std::nullopt);
         sets << QStringLiteral("%1 = $%2").arg(PgConnection::quoted(fields[f].name)).arg(parameters.size());
         shape << QString::number(f);
     }

@@ -38,8 +38,8 @@ public:
 
     void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
               RecordStore& store, const std::vector<bool>& wanted = {}) override;
-    void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
-                    RecordStore& store) const override;
+    void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                    int field, RecordStore& store) const override;
     void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
               const RecordStore& store, qsizetype characters,
               const std::function<void(std::uint32_t, QStringView)>& test) override;
@@ -51,9 +51,11 @@ public:
 protected:
     Inserted insertRecord(const std::vector<FieldDefinition>& fields, const RecordValues& values,
                           const std::vector<std::size_t>& written) override;
-    RecordValues updateRecord(const std::vector<FieldDefinition>& fields, RecordId id, const RecordValues& original,
-                              const RecordValues& values, const std::vector<std::size_t>& written) override;
-    void removeRecord(const std::vector<FieldDefinition>& fields, RecordId id, const RecordValues& original) override;
+    RecordValues updateRecord(const std::vector<FieldDefinition>& fields, RecordId id,
+                              const RecordValues& original, const RecordValues& values,
+                              const std::vector<std::size_t>& written) override;
+    void removeRecord(const std::vector<FieldDefinition>& fields, RecordId id,
+                      const RecordValues& original) override;
 
 private:
     // Where a record is on the server: its key as the server writes it, and its row version.

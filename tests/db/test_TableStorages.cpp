@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
+#include "ClinicFixture.h"
+#include "ErrorOf.h"
+#include "LinkedClinicTables.h"
+#include "ServerClinicFixture.h"
+#include "TestMain.h"
+#include "db/Table.h"
+
+#include <QTest>
+
+using velorin::db::DataSetState;
+using velorin::db::Table;
+using velorin::tests::errorOf;
+
+Q_DECLARE_METATYPE(DataSetState)
+
+namespace {
+
+QStringList column(Table& table, const QString& name)
+{
+    QStringList values;
+    const int index = table.fieldByName(name)->index();
+    for (int row = 0; row < table.recordCount(); ++row)
+        values << table.valueAt(row, index).toString();
+    return values;
+}
+
+QString current(Table& table, const QString& name)
+{
+    return table.fieldByName(name)->asString();
+}
+
+// Runs a case on the storage the row names, with that storage's clinic fixture.
+template <typename Case> void onStorage(const QString& storage, Case&& body)
+{
+    if (storage == QLatin1String("server")) {
+        ServerClinicFixture fx;
+        body(fx);
+    } else {
+        ClinicFixture fx;
+        body(fx);
+    }
+}
+
+void addStorages()
+{
+    QTest::addColumn<QString>("storage");
+}
+
+} // namespace
+
+// The engine's behaviour is the same on every storage: a table file and a table on a
+// PostgreSQL server run through one table of cases.
+class TestTableStorages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { VELORIN_REQUIRE_PG_SERVER(); }
+
+    // Steps: E edit, I insert, W write ADI, P post, C cancel, D delete, N next.
+    void recordStatesAndSettling_data()
+    {
+        addStorages();
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<DataSetState>("state");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("error");
+        const QStringList initial{"b", "a", "c"};
+        const QString notEditing = QStringLiteral("Dataset not in edit or insert mode");
+        for (const QString& storage : {QStringLiteral("sqlite"), QStringLiteral("server")}) {
+            const auto row = [&](const char* name) {
+                QTestData& data =
+                    QTest::newRow(qPrintable(storage + QStringLiteral(": ") + QLatin1String(name)));
+                data << storage;
+                return &data;
+            };
+            *row("edit, write, post") << "EWP" << DataSetState::Browse << QStringList{"x", "a", "c"} << "";
+            *row("written insert stored by insert")
+                << "IWI" << DataSetState::Insert << QStringList{"b", "a", "c", "x"} << "";
+            *row("edit without writing dropped by insert") << "EI" << DataSetState::Insert << initial << "";
+            *row("post of an unwritten insert stores it")
+                << "IP" << DataSetState::Browse << QStringList{"b", "a", "c", ""} << "";
+            *row("post in browse fails") << "P" << DataSetState::Browse << initial << notEditing;
+            *row("cancel drops a written edit") << "EWC" << DataSetState::Browse << initial << "";
+            *row("delete in insert drops it") << "IWD" << DataSetState::Browse << initial << "";
+            *row("delete in browse deletes") << "D" << DataSetState::Browse << QStringList{"a", "c"} << "";
+            *row("delete in edit deletes") << "EWD" << DataSetState::Browse << QStringList{"a", "c"} << "";
+            *row("moving stores a written edit")
+                << "EWN" << DataSetState::Browse << QStringList{"x", "a", "c"} << "";
+        }
+    }
+
+    void recordStatesAndSettling()
+    {
+        QFETCH(QString, storage);
+        QFETCH(QString, steps);
+        QFETCH(DataSetState, state);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, error);
+        onStorage(storage, [&](auto& fx) {
+            Table table;
+            fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+            table.open();
+            QString message;
+            for (const QChar step : steps) {
+                message = errorOf([&] {
+                    switch (step.unicode()) {
+                    case 'E':
+                        table.edit();
+                        break;
+                    case 'I':
+                        table.insert();
+                        break;
+                    case 'W':
+                        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));
+                        break;
+                    case 'P':
+                        table.post();
+                        break;
+                    case 'C':
+                        table.cancel();
+                        break;
+                    case 'D':
+                        table.deleteRecord();
+                        break;
+                    case 'N':
+                        table.next();
+                        break;
+                    }
+                });
+                if (!message.isEmpty())
+                    break;
+            }
+            QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
+            QCOMPARE(table.state(), state);
+            QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"),
+                              QStringLiteral("SELECT ADI FROM YAPGEREK ORDER BY NO")),
+                     stored);
+            // What the table holds is what is stored, also after opening it again.
+            table.cancel();
+            QStringList inMemory = column(table, QStringLiteral("ADI"));
+            table.close();
+            table.open();
+            QCOMPARE(column(table, QStringLiteral("ADI")), inMemory);
+            inMemory.sort();
+            stored.sort();
+            QCOMPARE(inMemory, stored);
+        });
+    }
+
+    void storagesList_data()
+    {
+        addStorages();
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("server") << QStringLiteral("server");
+    }
+
+    // The examination page's road: the detail follows its master in pn1 order, a started
+    // record carries the master's key, gets its number when stored and shows where it belongs.
+    void masterAndDetail_data() { storagesList_data(); }
+
+    void masterAndDetail()
+    {
+        QFETCH(QString, storage);
+        onStorage(storage, [&](auto& fx) {
+            LinkedClinicTables tables(fx);
+            tables.open();
+            QCOMPARE(tables.patients.fieldNames().size(), 4);
+            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList{"a"});
+            tables.patients.next();
+            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+            tables.patients.next();
+            QVERIFY(tables.exams.isEmpty());
+            tables.exams.edit();
+            QCOMPARE(tables.exams.state(), DataSetState::Insert);
+            QCOMPARE(current(tables.exams, QStringLiteral("PNO")), QStringLiteral("3"));
+            tables.exams.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("Çağlayan"));
+            tables.exams.fieldByName(QStringLiteral("TARIH"))->setAsString(QStringLiteral("2026-12-11"));
+            tables.exams.fieldByName(QStringLiteral("SIKAYETI"))
+                ->setAsString(QStringLiteral("ağrı\tve \"sızı\"\n"));
+            // Moving the master settles the written record.
+            tables.patients.prior();
+            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+            tables.patients.last();
+            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList{"Çağla"});
+            QCOMPARE(current(tables.exams, QStringLiteral("NO")), QStringLiteral("4"));
+            QCOMPARE(current(tables.exams, QStringLiteral("TARIH")), QStringLiteral("2026-12-11"));
+            QCOMPARE(current(tables.exams, QStringLiteral("SIKAYETI")),
+                     QStringLiteral("ağrı\tve \"sızı\"\n"));
+            QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"),
+                              QStringLiteral("SELECT ADI, PNO FROM YAPGEREK WHERE NO=4")),
+                     QStringList{storage == QLatin1String("server") ? "Çağla|3" : "Çağla|3.0"});
+
+            // A time of day and a fraction survive the trip.
+            tables.exams.edit();
+            tables.exams.fieldByName(QStringLiteral("TARIH"))
+                ->setAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(9, 30)));
+            tables.exams.fieldByName(QStringLiteral("PNO"))->setAsString(QStringLiteral("2.5"));
+            tables.exams.post();
+            tables.exams.close();
+            tables.patients.close();
+            tables.exams.setMasterSource(nullptr);
+            tables.exams.open();
+            tables.exams.last();
+            QCOMPARE(current(tables.exams, QStringLiteral("TARIH")), QStringLiteral("2026-01-02T09:30:00"));
+            QCOMPARE(current(tables.exams, QStringLiteral("PNO")), QLocale().toString(2.5));
+            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"a", "b", "c", "Çağla"}));
+        });
+    }
+
+    void keyViolationKeepsTheRecordPending_data() { storagesList_data(); }
+
+    void keyViolationKeepsTheRecordPending()
+    {
+        QFETCH(QString, storage);
+        onStorage(storage, [&](auto& fx) {
+            fx.run(QStringLiteral("YAPGEREK.DB"),
+                   QStringLiteral("CREATE UNIQUE INDEX adi ON YAPGEREK (ADI)"));
+            Table table;
+            fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+            table.open();
+            table.insert();
+            table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("a"));
+            const QString message = errorOf([&] { table.post(); });
+            QVERIFY2(message.contains(QStringLiteral("key violation")) &&
+                         message.contains(QStringLiteral("YAPGEREK.DB")),
+                     qPrintable(message));
+            QCOMPARE(table.state(), DataSetState::Insert);
+            QCOMPARE(current(table, QStringLiteral("ADI")), QStringLiteral("a"));
+            table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("z"));
+            table.post();
+            QCOMPARE(table.recordCount(), 4);
+            QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                     QStringList{"4"});
+        });
+    }
+};
+
+VELORIN_TEST_MAIN_CORE(TestTableStorages)
+#include "test_TableStorages.moc"
