@@ -70,6 +70,7 @@ public:
     // Runs statements on the server; the table name is there for ClinicFixture's signature.
     void run(const QString& /*tableName*/, const QString& sql) const
     {
+        reconnectIfLost();
         const auto result = m_db.exec(sql);
         if (!result.ok())
             throw std::runtime_error("fixture SQL failed: " + result.errorMessage().toStdString());
@@ -78,6 +79,7 @@ public:
     // Every row of a query, values joined by '|', NULL as empty.
     QStringList query(const QString& /*tableName*/, const QString& sql) const
     {
+        reconnectIfLost();
         const auto result = m_db.exec(sql);
         if (!result.ok())
             return {QStringLiteral("error: %1").arg(result.errorMessage())};
@@ -92,5 +94,12 @@ public:
     }
 
 private:
-    velorin::db::PgConnection m_db;
+    // Tests restart the server; the fixture's own session goes with it.
+    void reconnectIfLost() const
+    {
+        if (m_db.isBroken() || !m_db.exec(QStringLiteral("SELECT 1")).ok())
+            m_db.reconnect();
+    }
+
+    mutable velorin::db::PgConnection m_db;
 };
