@@ -126,6 +126,7 @@ std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QStrin
     }
     TableWriter writer(tablePath,
                        columnsFor(headwordField, headwordWidth, translationField, translationWidth));
+    writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(db::SqliteConnection::quoted(headwordField) + QLatin1Char(',') +
                                      db::SqliteConnection::quoted(translationField),
                                  2);
@@ -148,7 +149,7 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
     const std::vector<IndexEntry> entries = readIndex(indexPath, dictPath, dict.size());
     dict.verify();
     // Entries are read in the text's order, so that each chunk of it inflates once per pass;
-    // the row id keeps the index's order as the table's.
+    // the row id keeps the index's order among equal headwords.
     std::vector<std::size_t> byOffset(entries.size());
     for (std::size_t i = 0; i < byOffset.size(); ++i)
         byOffset[i] = i;
@@ -167,6 +168,7 @@ std::size_t DictdImporter::import(const QString& indexPath, const QString& dictP
     }
     TableWriter writer(tablePath,
                        columnsFor(headwordField, headwordWidth, translationField, translationWidth));
+    writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
                                      QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
                                  3);

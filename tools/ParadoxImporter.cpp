@@ -506,7 +506,8 @@ ParadoxImporter::Index ParadoxImporter::parseIndex(const QString& text)
 }
 
 ParadoxImporter::Report ParadoxImporter::import(const QString& sourcePath, const QString& tablePath,
-                                                const QString& encoding, const std::vector<Index>& indexes)
+                                                const QString& encoding, const std::vector<Index>& indexes,
+                                                const QString& dictionaryOrder)
 {
     const QFileInfo source(sourcePath);
     const QFileInfo target(tablePath);
@@ -564,6 +565,8 @@ ParadoxImporter::Report ParadoxImporter::import(const QString& sourcePath, const
         writer.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
                         .arg(quoted(writer.tableName() + QStringLiteral("_key")), quoted(writer.tableName()),
                              keyNames.join(QLatin1Char(','))));
+    if (!dictionaryOrder.isEmpty())
+        writer.orderAsDictionary(dictionaryOrder);
     QStringList quotedNames;
     for (const QString& name : names)
         quotedNames << quoted(name);

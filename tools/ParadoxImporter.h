@@ -33,8 +33,10 @@ public:
 
     // `encoding` empty: the code page the table's header names. ToolError naming the source
     // for an unreadable, damaged, cut short or encrypted table; nothing is left at the target then.
+    // `dictionaryOrder` names a text field to write the records in dictionary order of (see
+    // TableWriter::orderAsDictionary); empty keeps the source's order.
     static Report import(const QString& sourcePath, const QString& tablePath, const QString& encoding,
-                         const std::vector<Index>& indexes);
+                         const std::vector<Index>& indexes, const QString& dictionaryOrder = QString());
 };
 
 } // namespace velorin::tools

@@ -441,6 +441,7 @@ StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const 
                                       .arg(headwordWidth)
                                       .arg(quoted(translationField))
                                       .arg(translationWidth));
+    writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(quoted(headwordField) + QLatin1Char(',') + quoted(translationField), 2);
     std::map<char, long long> skippedAgain;
     for (const std::size_t record : order) {

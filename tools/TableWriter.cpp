@@ -4,6 +4,8 @@
 #include "TableWriter.h"
 
 #include "ToolError.h"
+#include "db/DictionaryMark.h"
+#include "runtime/DictionaryOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,22 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to)
         return false;
     unlink(from.constData());
     return true;
+}
+
+// Records written in dictionary order wait here, in SQLite's temporary file, until sorted.
+const QString kStaging = QStringLiteral("velorin_staging");
+
+// velorin_dictionary_key(text): the text's DictionaryOrder key, whose byte order SQLite sorts by.
+void dictionaryKey(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(values[0]));
+    const int bytes = sqlite3_value_bytes16(values[0]);
+    const QByteArray key = DictionaryOrder::key(QStringView(text, bytes / 2));
+    sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -95,7 +113,75 @@ void TableWriter::fail(const QString& what) const
 
 void TableWriter::exec(const QString& sql)
 {
+    if (!m_orderField.isEmpty() && m_insert)
+        placeInOrder();
     if (!m_db.exec(sql))
+        fail(m_db.errorMessage());
+}
+
+void TableWriter::orderAsDictionary(const QString& field)
+{
+    if (m_insert || m_ordered || !m_orderField.isEmpty())
+        fail(QStringLiteral("the dictionary order is set before the first record is written"));
+    QString found;
+    QString rowNumber;
+    int keyColumns = 0;
+    {
+        db::SqliteStatement info(
+            m_db.handle(),
+            QStringLiteral("PRAGMA table_info(%1)").arg(db::SqliteConnection::quoted(m_tableName)));
+        while (info.statement() && info.step() == SQLITE_ROW) {
+            const QString name = info.columnText(1);
+            if (name.compare(field, Qt::CaseInsensitive) == 0)
+                found = name;
+            if (info.columnInt64(5) > 0) {
+                ++keyColumns;
+                if (info.columnText(2).trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    rowNumber = name;
+            }
+        }
+    }
+    if (found.isEmpty())
+        fail(QStringLiteral("cannot be written in dictionary order: it has no field %1").arg(field));
+    // Such a key is SQLite's row number itself, which the order must renumber.
+    if (keyColumns == 1 && !rowNumber.isEmpty())
+        fail(QStringLiteral("cannot be written in dictionary order: its field %1 numbers the records")
+                 .arg(rowNumber));
+    if (sqlite3_create_function_v2(m_db.handle(), "velorin_dictionary_key", 1,
+                                   SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, dictionaryKey, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK)
+        fail(m_db.errorMessage());
+    exec(QStringLiteral("PRAGMA temp_store=FILE"));
+    exec(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM main.%2 WHERE 0")
+             .arg(db::SqliteConnection::quoted(kStaging), db::SqliteConnection::quoted(m_tableName)));
+    m_orderField = found;
+}
+
+void TableWriter::placeInOrder()
+{
+    m_insert.reset();
+    QStringList columns;
+    {
+        db::SqliteStatement info(
+            m_db.handle(),
+            QStringLiteral("PRAGMA table_info(%1)").arg(db::SqliteConnection::quoted(m_tableName)));
+        while (info.statement() && info.step() == SQLITE_ROW)
+            columns << db::SqliteConnection::quoted(info.columnText(1));
+    }
+    const QString list = columns.join(QLatin1Char(','));
+    // The table is empty, so its row ids count from 1 in the order the copy inserts them.
+    const QString copy =
+        QStringLiteral(
+            "INSERT INTO main.%1 (%2) SELECT %2 FROM temp.%3 ORDER BY velorin_dictionary_key(%4), rowid")
+            .arg(db::SqliteConnection::quoted(m_tableName), list, db::SqliteConnection::quoted(kStaging),
+                 db::SqliteConnection::quoted(m_orderField));
+    if (!m_db.exec(copy))
+        fail(m_db.errorMessage());
+    const db::DictionaryMark mark{m_orderField, sqlite3_changes64(m_db.handle()), DictionaryOrder::kVersion};
+    m_orderField.clear();
+    m_ordered = true;
+    if (!m_db.exec(QStringLiteral("DROP TABLE temp.%1").arg(db::SqliteConnection::quoted(kStaging))) ||
+        !mark.write(m_db.handle()))
         fail(m_db.errorMessage());
 }
 
@@ -104,9 +190,12 @@ db::SqliteStatement& TableWriter::insert(const QString& columnNames, int count)
     QStringList marks;
     for (int i = 1; i <= count; ++i)
         marks << QStringLiteral("?%1").arg(i);
+    const QString into = m_orderField.isEmpty()
+                             ? db::SqliteConnection::quoted(m_tableName)
+                             : QStringLiteral("temp.") + db::SqliteConnection::quoted(kStaging);
     m_insert = std::make_unique<db::SqliteStatement>(
-        m_db.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(db::SqliteConnection::quoted(m_tableName), columnNames, marks.join(',')));
+        m_db.handle(),
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(into, columnNames, marks.join(',')));
     if (!m_insert->statement())
         fail(m_db.errorMessage());
     return *m_insert;
@@ -127,6 +216,8 @@ void TableWriter::commit(Journal journal)
 
 void TableWriter::finish(Journal journal)
 {
+    if (!m_orderField.isEmpty())
+        placeInOrder();
     m_insert.reset();
     exec(QStringLiteral("COMMIT"));
     // The finished file must be durable before it takes the target's name.

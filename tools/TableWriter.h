@@ -31,10 +31,19 @@ public:
     TableWriter& operator=(const TableWriter&) = delete;
 
     const QString& tableName() const { return m_tableName; }
+    // Runs statements on the new file; records inserted in dictionary order are put in place first.
     void exec(const QString& sql);
     // A prepared INSERT with `count` parameters for the table's first `count` columns named.
     db::SqliteStatement& insert(const QString& columnNames, int count);
     void insertRow();
+
+    // Writes the records inserted from here on in dictionary order (DictionaryOrder) of the text
+    // field named, records of equal headwords in the order inserted, numbered 1..n by row id in
+    // that order, and marks the table so (DictionaryMark). Call once, before insert(), while the
+    // table is empty. The records wait in a temporary table outside the new file and are sorted
+    // by SQLite on disk, so that memory stays small at any size; they take their places with the
+    // next exec() or finish(), before any index is built on them.
+    void orderAsDictionary(const QString& field);
 
     enum class Placement
     {
@@ -55,6 +64,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const;
     void discard();
+    // Copies the records waiting in dictionary order into the table and marks it.
+    void placeInOrder();
 
     QString m_target;
     QString m_temporary;
@@ -62,6 +73,9 @@ private:
     db::SqliteConnection m_db;
     std::unique_ptr<db::SqliteStatement> m_insert;
     bool m_installed = false;
+    // The field of the dictionary order while records wait for it; empty otherwise.
+    QString m_orderField;
+    bool m_ordered = false;
 };
 
 } // namespace velorin::tools

@@ -88,16 +88,19 @@ QString VelorinDbTool::usage()
         "\n"
         "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD\n"
         "      Reads a dictd dictionary (.index and .dict.dz) into the table file TABLE,\n"
-        "      in the dictionary's order, without its 00database entries.\n"
+        "      in dictionary order, without its 00database entries.\n"
         "  import-paradox SOURCE.DB TABLE [--encoding CODEPAGE] [--index NAME:FIELD[,FIELD...]]...\n"
+        "                [--dictionary-order FIELD]\n"
         "      Reads a Paradox table (and its .MB memo file) into the table file TABLE: its fields,\n"
         "      records and primary key, text decoded from the code page its header names or from\n"
         "      CODEPAGE (1252, 1254, CP850, ISO-8859-9, ...). Each --index adds a secondary index.\n"
+        "      --dictionary-order writes the records in dictionary order of the text field FIELD.\n"
         "  import-stardict IFO TABLE --headword FIELD --translation FIELD\n"
         "      Reads a StarDict dictionary (.ifo, .idx or .idx.gz, .dict or .dict.dz, .syn) into the\n"
-        "      table file TABLE in the dictionary's order; synonyms become further records.\n"
+        "      table file TABLE in dictionary order; synonyms become further records.\n"
         "  generate-dictionary N TABLE [--headword FIELD --translation FIELD]\n"
-        "      Writes N synthetic headwords with translations (fields Esp and Eng by default).\n"
+        "      Writes N synthetic headwords with translations (fields Esp and Eng by default),\n"
+        "      in dictionary order.\n"
         "  create-clinic DIR [--patients N]\n"
         "  create-clinic --server CONNINFO [--patients N]\n"
         "      Creates HASTA.DB and YAPGEREK.DB (index pn1) in DIR, or the tables HASTA and YAPGEREK\n"
@@ -112,7 +115,10 @@ QString VelorinDbTool::usage()
         "\n"
         "Every table file is written to a temporary file first and takes its name only when complete;\n"
         "tables on a server are made in one transaction. Passwords are never given on the command\n"
-        "line: libpq reads them from ~/.pgpass (or the file PGPASSFILE names).\n");
+        "line: libpq reads them from ~/.pgpass (or the file PGPASSFILE names).\n"
+        "Dictionary order: headwords compared upper-cased, character by character, each accented\n"
+        "letter right after its base letter (A Á À Â Ä Ã Å B C Ç ... N Ñ O ...), other characters\n"
+        "in code-point order.\n");
 }
 
 int VelorinDbTool::run(const QStringList& arguments)
@@ -140,7 +146,8 @@ int VelorinDbTool::run(const QStringList& arguments)
             return 0;
         }
         if (command == QLatin1String("import-paradox")) {
-            const auto args = Arguments::parse(rest, {QStringLiteral("encoding"), QStringLiteral("index")});
+            const auto args = Arguments::parse(rest, {QStringLiteral("encoding"), QStringLiteral("index"),
+                                                      QStringLiteral("dictionary-order")});
             if (args.positional.size() != 2)
                 throw UsageError(QStringLiteral("import-paradox needs SOURCE.DB and TABLE"));
             std::vector<ParadoxImporter::Index> indexes;
@@ -151,9 +158,9 @@ int VelorinDbTool::run(const QStringList& arguments)
                     throw UsageError(e.message());
                 }
             }
-            const auto report =
-                ParadoxImporter::import(args.positional[0], args.positional[1],
-                                        args.options.value(QStringLiteral("encoding")), indexes);
+            const auto report = ParadoxImporter::import(
+                args.positional[0], args.positional[1], args.options.value(QStringLiteral("encoding")),
+                indexes, args.options.value(QStringLiteral("dictionary-order")));
             m_out << QStringLiteral("%1: %2 records, %3 fields, text from %4\n")
                          .arg(args.positional[1])
                          .arg(report.records)

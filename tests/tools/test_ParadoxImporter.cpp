@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "DictionaryOrderCheck.h"
 #include "TestMain.h"
 #include "ToolTest.h"
 #include "VelorinDbTool.h"
@@ -444,6 +445,45 @@ private Q_SLOTS:
         Table serials;
         open(serials, target.path(), "codes.db");
         QCOMPARE(serials.field(1)->dataType(), FieldType::AutoIncrement);
+    }
+
+    // Asked for, the records go in dictionary order of a text field, a key table among them; a table
+    // numbered by an AutoInc field keeps its numbers and is refused the order.
+    void dictionaryOrderOnRequest()
+    {
+        QTemporaryDir source;
+        QTemporaryDir target;
+        PxTable words;
+        words.keyFields = 1;
+        words.fields = {{"Code", pxfAlpha, 4}, {"Word", pxfAlpha, 12}};
+        words.records = {{QByteArray("1"), encoded("CP1252", "zorro")},
+                         {QByteArray("2"), encoded("CP1252", "ñandú")},
+                         {QByteArray("3"), encoded("CP1252", "nube")},
+                         {QByteArray("4"), encoded("CP1252", "Ábaco")}};
+        writeParadox(source.filePath("WORDS.DB"), words);
+        QCOMPARE(run({"import-paradox", source.filePath("WORDS.DB"), target.filePath("words.db"),
+                      "--dictionary-order", "word"}),
+                 0);
+        QCOMPARE(velorin::tests::valuesByRowid(target.filePath("words.db"), "Word"),
+                 QStringList({"Ábaco", "nube", "ñandú", "zorro"}));
+        velorin::tests::verifyDictionaryOrder(target.filePath("words.db"), "Word");
+
+        PxTable numbered;
+        numbered.fields = {{"NO", pxfAutoInc, 4}, {"Word", pxfAlpha, 12}};
+        numbered.records = {{1, QByteArray("b")}, {2, QByteArray("a")}};
+        writeParadox(source.filePath("NUMBERED.DB"), numbered);
+        QCOMPARE(run({"import-paradox", source.filePath("NUMBERED.DB"), target.filePath("numbered.db"),
+                      "--dictionary-order", "Word"}),
+                 1);
+        QVERIFY2(m_err.contains("cannot be written in dictionary order: its field NO numbers the records"),
+                 qPrintable(m_err));
+        QCOMPARE(run({"import-paradox", source.filePath("WORDS.DB"), target.filePath("other.db"),
+                      "--dictionary-order", "Meaning"}),
+                 1);
+        QVERIFY2(m_err.contains("cannot be written in dictionary order: it has no field Meaning"),
+                 qPrintable(m_err));
+        QCOMPARE(QDir(target.path()).entryList({"numbered*", "other*", ".*tmp"}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void badIndexesAreRefused()

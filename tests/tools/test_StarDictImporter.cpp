@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "DictionaryOrderCheck.h"
 #include "DictzipFile.h"
 #include "StarDictImporter.h"
 #include "TestMain.h"
@@ -234,6 +235,7 @@ private Q_SLOTS:
                  QStringList({"a=to, at\nin", "abode=home", "año=year", "caballero=sir, gentleman",
                               "Casa=house", "casa=home", "señor=sir, gentleman", "Señora=sir, gentleman",
                               "zapato=shoe", "zzz=to, at\nin"}));
+        velorin::tests::verifyDictionaryOrder(dir.filePath("t.db"), "English");
     }
 
     void markupIsRemovedAndOtherKindsAreSkippedAndCounted_data()

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
 #include "ClinicGenerator.h"
+#include "DictionaryOrderCheck.h"
 #include "DictzipFile.h"
 #include "TestMain.h"
 #include "ToolTest.h"
@@ -57,6 +58,58 @@ private Q_SLOTS:
         QCOMPARE(table.field(1)->size(), int(longest));
         QCOMPARE(translations, QStringList({"/ˈa/\n1. at, to\n2. in", "year", "/kˈasa/\nhouse, home",
                                             "firm, company", "my lord"}));
+    }
+
+    // Written in dictionary order whatever the index's order: accented letters right after their
+    // base letter, other characters in code-point order, equal headwords as the index gives them.
+    void importsInDictionaryOrder()
+    {
+        QTemporaryDir dir;
+        const QList<QByteArray> words{"zorro",
+                                      "\xc3\xb1"
+                                      "and\xc3\xba",
+                                      "\xc3\xa9lite",
+                                      "\xc3\xbc"
+                                      "ber",
+                                      "\xc3\xa1"
+                                      "baco",
+                                      "abad",
+                                      "a\xc3\xb1o",
+                                      "ano",
+                                      "Casa",
+                                      "casa",
+                                      "\xc3\xa7"
+                                      "ava",
+                                      "\xc3\x98rsted",
+                                      "\xc3\x9f",
+                                      "\xe2\x82\xac"
+                                      "uro",
+                                      "\xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82",
+                                      "1984",
+                                      "nube",
+                                      "uva",
+                                      "elegir",
+                                      "a",
+                                      "CASA"};
+        Dictionary d;
+        for (int i = 0; i < words.size(); ++i) {
+            const QByteArray entry = words[i] + "\nmeaning " + QByteArray::number(i) + "\n";
+            d.index += words[i] + '\t' + dictdNumber(quint64(d.text.size())) + '\t' +
+                       dictdNumber(quint64(entry.size())) + '\n';
+            d.text += entry;
+        }
+        writeFile(dir.filePath("t.index"), d.index);
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 64));
+        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
+                      dir.filePath("esptoeng.db"), "--headword", "Esp", "--translation", "Eng"}),
+                 0);
+        QCOMPARE(valuesByRowid(dir.filePath("esptoeng.db"), "Esp"),
+                 QStringList({"1984", "a",    "abad",  "ano",    "año",   "ábaco", "Casa",
+                              "casa", "CASA", "çava",  "elegir", "élite", "nube",  "ñandú",
+                              "uva",  "über", "zorro", "Ørsted", "ß",     "λόγος", "€uro"}));
+        QCOMPARE(valuesByRowid(dir.filePath("esptoeng.db"), "Eng").mid(6, 3),
+                 QStringList({"meaning 8", "meaning 9", "meaning 20"}));
+        verifyDictionaryOrder(dir.filePath("esptoeng.db"), "Esp");
     }
 
     void plainGzipIsReadToo()
@@ -143,6 +196,7 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkdir("again"));
         QCOMPARE(run({"generate-dictionary", "2000", dir.filePath("a.db")}), 0);
         QCOMPARE(run({"generate-dictionary", "2000", dir.filePath("again/a.db")}), 0);
+        verifyDictionaryOrder(dir.filePath("a.db"), "Esp");
         QFile a(dir.filePath("a.db"));
         QFile b(dir.filePath("again/a.db"));
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
