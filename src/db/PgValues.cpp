@@ -7,12 +7,48 @@
 
 namespace velorin::db {
 
+namespace {
+
+// Digits with at most one point, no exponent, no trailing zero after the point and at most 15
+// digits: already the text that formatting the number with 15 significant digits gives.
+bool plainNumber(const char* text, int length)
+{
+    int digits = 0;
+    bool point = false;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point && i > 0)
+            point = true;
+        else if (!(c == '-' && i == 0))
+            return false;
+    }
+    if (digits == 0 || digits > 15 || text[length - 1] == '.')
+        return false;
+    // A leading zero is not significant but is kept: "0.5", never "00.5" or "05"; from
+    // 0.00001 down the formatting writes an exponent.
+    const int first = text[0] == '-' ? 1 : 0;
+    if (text[first] == '0' && first + 1 < length && text[first + 1] != '.')
+        return false;
+    if (QByteArray::fromRawData(text + first, length - first).startsWith("0.0000"))
+        return false;
+    // The formatting writes a negative zero as 0.
+    if (first == 1 && length == 2 && text[1] == '0')
+        return false;
+    return !point || text[length - 1] != '0';
+}
+
+} // namespace
+
 QString PgValues::toEngine(FieldType type, const char* text, int length)
 {
     switch (type) {
     case FieldType::Number: {
         // The same digits the SQLite file's numbers show: 15 significant, regional separator.
-        QString number = QString::number(QByteArray::fromRawData(text, length).toDouble(), 'g', 15);
+        QString number = plainNumber(text, length)
+                             ? QString::fromLatin1(text, length)
+                             : QString::number(QByteArray::fromRawData(text, length).toDouble(), 'g', 15);
         const QString point = QLocale().decimalPoint();
         if (point != QStringLiteral("."))
             number.replace(QLatin1Char('.'), point);

@@ -236,6 +236,26 @@ private Q_SLOTS:
                      QStringList{"4"});
         });
     }
+
+    // A server table is written by its primary key: without one it is read, and a write
+    // says why it cannot be made.
+    void serverTableWithoutPrimaryKeyIsOnlyRead()
+    {
+        ServerClinicFixture fx;
+        fx.run({}, QStringLiteral("ALTER TABLE YAPGEREK DROP CONSTRAINT yapgerek_pkey"));
+        Table table;
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+        table.open();
+        QCOMPARE(column(table, QStringLiteral("ADI")), QStringList({"b", "a", "c"}));
+        table.edit();
+        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));
+        const QString message = errorOf([&] { table.post(); });
+        QVERIFY2(message.contains(QStringLiteral("has no primary key")), qPrintable(message));
+        QCOMPARE(table.state(), DataSetState::Edit);
+        table.cancel();
+        QVERIFY(errorOf([&] { table.deleteRecord(); }).contains(QStringLiteral("has no primary key")));
+        QCOMPARE(fx.query({}, QStringLiteral("SELECT count(*) FROM YAPGEREK")), QStringList{"3"});
+    }
 };
 
 VELORIN_TEST_MAIN_CORE(TestTableStorages)
