@@ -55,6 +55,9 @@ PgTableStorage::PgTableStorage(const QString& connectionString, const QString& t
         m_table = *table;
         m_fields = PgCatalog::fields(m_connection, m_table);
         m_key = PgCatalog::primaryKey(m_connection, m_table);
+        m_integerKey =
+            m_key.size() == 1 && (m_fields[std::size_t(m_key[0])].type == FieldType::Integer ||
+                                  m_fields[std::size_t(m_key[0])].type == FieldType::AutoIncrement);
     } catch (const EDatabaseError& e) {
         if (e.message().startsWith(QLatin1String("Cannot open ")))
             throw;
@@ -210,8 +213,27 @@ RecordValues PgTableStorage::rowValues(const PgResult& result, int row) const
     return values;
 }
 
+QByteArray PgTableStorage::integerKey(RecordId number)
+{
+    QByteArray key;
+    const QByteArray digits = QByteArray::number(qlonglong(number));
+    const auto length = quint32(digits.size());
+    key.append(char(0));
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
+    key.append(digits);
+    return key;
+}
+
 RecordId PgTableStorage::idOf(const QByteArray& key)
 {
+    if (m_integerKey) {
+        quint32 length = 0;
+        std::memcpy(&length, key.constData() + 1, sizeof length);
+        const RecordId number =
+            QByteArray::fromRawData(key.constData() + 1 + sizeof length, int(length)).toLongLong();
+        // A record whose key was changed here keeps its old number as id until the next load.
+        return m_versions.contains(number) && m_movedKeys.contains(number) ? m_nextSynthetic-- : number;
+    }
     const auto it = m_idOfKey.constFind(key);
     if (it != m_idOfKey.constEnd())
         return it.value();
@@ -220,13 +242,47 @@ RecordId PgTableStorage::idOf(const QByteArray& key)
     return id;
 }
 
-const PgTableStorage::Located& PgTableStorage::located(RecordId id) const
+PgTableStorage::Located PgTableStorage::located(RecordId id) const
 {
+    if (m_integerKey) {
+        const auto version = m_versions.constFind(id);
+        if (version != m_versions.constEnd())
+            return {m_movedKeys.value(id, integerKey(id)), version.value()};
+    } else {
+        const auto it = m_located.find(id);
+        if (it != m_located.end())
+            return it->second;
+    }
+    throw EDatabaseError(
+        QStringLiteral("Cannot find the record in %1: it is not one this table read").arg(context()));
+}
+
+void PgTableStorage::remember(RecordId id, Located location)
+{
+    if (!m_integerKey) {
+        m_idOfKey.insert(location.key, id);
+        m_located[id] = std::move(location);
+        return;
+    }
+    m_versions.insert(id, location.version);
+    if (location.key == integerKey(id))
+        m_movedKeys.remove(id);
+    else
+        m_movedKeys.insert(id, location.key);
+}
+
+void PgTableStorage::forget(RecordId id)
+{
+    if (m_integerKey) {
+        m_versions.remove(id);
+        m_movedKeys.remove(id);
+        return;
+    }
     const auto it = m_located.find(id);
-    if (it == m_located.end())
-        throw EDatabaseError(
-            QStringLiteral("Cannot find the record in %1: it is not one this table read").arg(context()));
-    return it->second;
+    if (it != m_located.end()) {
+        m_idOfKey.remove(it->second.key);
+        m_located.erase(it);
+    }
 }
 
 void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
@@ -264,16 +320,28 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
     run(QStringLiteral("DECLARE velorin_load NO SCROLL CURSOR FOR ") + select);
     store.reset(fields.size());
     m_located.clear();
+    m_versions.clear();
+    m_movedKeys.clear();
     const bool keyed = !m_key.empty();
+    const int keyColumn = m_integerKey ? m_key[0] + 1 : -1;
     for (;;) {
         const PgResult batch = run(QStringLiteral("FETCH %1 FROM velorin_load").arg(kBatch));
         const int rows = batch.rows();
+        m_versions.reserve(m_versions.size() + rows);
         for (int r = 0; r < rows; ++r) {
-            Located location = rowLocation(batch, r);
-            const RecordId id = keyed ? idOf(location.key) : m_nextId++;
-            store.appendRowid(id);
-            if (keyed)
+            RecordId id = 0;
+            if (m_integerKey) {
+                id = QByteArray::fromRawData(batch.data(r, keyColumn), batch.length(r, keyColumn))
+                         .toLongLong();
+                m_versions.insert(id, QByteArray::fromRawData(batch.data(r, 0), batch.length(r, 0)).toUInt());
+            } else if (keyed) {
+                Located location = rowLocation(batch, r);
+                id = idOf(location.key);
                 m_located.emplace(id, std::move(location));
+            } else {
+                id = m_nextId++;
+            }
+            store.appendRowid(id);
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 const int column = int(f) + 1;
                 Column& target = store.column(f);
@@ -315,7 +383,7 @@ std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefiniti
                                                  RecordId id) const
 {
     ensureConnected(Action::Read);
-    const Located& where = located(id);
+    const Located where = located(id);
     const PgResult result = m_connection.execPrepared(
         QStringLiteral("read"),
         QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_table.sql(), keyCondition(1)),
@@ -372,7 +440,7 @@ TableStorage::Inserted PgTableStorage::insertRecord(const std::vector<FieldDefin
         failStore(failure(result));
     Located location = rowLocation(result, 0);
     const RecordId id = idOf(location.key);
-    m_located[id] = std::move(location);
+    remember(id, std::move(location));
     m_listener->deliverQueued();
     return {id, rowValues(result, 0)};
 }
@@ -382,7 +450,7 @@ RecordValues PgTableStorage::updateRecord(const std::vector<FieldDefinition>& fi
                                           const std::vector<std::size_t>& written)
 {
     ensureConnected(Action::Store);
-    const Located& where = located(id);
+    const Located where = located(id);
     PgConnection::Values parameters = keyValues(where);
     parameters.push_back(QString::number(where.version));
     QStringList sets;
@@ -416,12 +484,8 @@ RecordValues PgTableStorage::updateRecord(const std::vector<FieldDefinition>& fi
         failStore(failure(result));
     if (result.rows() == 0)
         failStore(conflict(where));
-    Located location = rowLocation(result, 0);
-    if (location.key != where.key) {
-        m_idOfKey.remove(where.key);
-        m_idOfKey.insert(location.key, id);
-    }
-    m_located[id] = std::move(location);
+    forget(id);
+    remember(id, rowLocation(result, 0));
     m_listener->deliverQueued();
     return rowValues(result, 0);
 }
@@ -430,7 +494,7 @@ void PgTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fields*/
                                   const RecordValues& /*original*/)
 {
     ensureConnected(Action::Delete);
-    const Located& where = located(id);
+    const Located where = located(id);
     PgConnection::Values parameters = keyValues(where);
     parameters.push_back(QString::number(where.version));
     parameters.push_back(channel());
@@ -448,8 +512,7 @@ void PgTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fields*/
     if (result.rows() == 0)
         failDelete(conflict(where));
     m_listener->deliverQueued();
-    m_idOfKey.remove(where.key);
-    m_located.erase(id);
+    forget(id);
 }
 
 } // namespace velorin::db

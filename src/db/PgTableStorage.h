@@ -82,9 +82,13 @@ private:
     QString failure(const PgResult& result) const;
     // Why a write that matched no row did not: the record changed or is gone.
     QString conflict(const Located& located) const;
-    const Located& located(RecordId id) const;
     // The id of the record with this key, the same for as long as the table is open.
     RecordId idOf(const QByteArray& key);
+    // Where the record `id` is; EDatabaseError when this table did not read it.
+    Located located(RecordId id) const;
+    void remember(RecordId id, Located location);
+    void forget(RecordId id);
+    static QByteArray integerKey(RecordId number);
     // The columns every read returns: the row version, then every field.
     QString selectList() const;
     // "k1" = $n AND ... for the key fields, parameters from `firstParameter` on.
@@ -100,6 +104,13 @@ private:
     PgCatalog::TableName m_table;
     std::vector<FieldDefinition> m_fields;
     std::vector<int> m_key;
+    // A key of one whole-number field is the record's id itself (the usual NO): no table of
+    // keys, only each record's row version, and the key of a record whose key was changed.
+    bool m_integerKey = false;
+    QHash<RecordId, quint32> m_versions;
+    QHash<RecordId, QByteArray> m_movedKeys;
+    RecordId m_nextSynthetic = -1;
+    // Other keys are numbered here.
     std::unordered_map<RecordId, Located> m_located;
     QHash<QByteArray, RecordId> m_idOfKey;
     RecordId m_nextId = 1;

@@ -237,6 +237,57 @@ private Q_SLOTS:
         });
     }
 
+    // Records are found by the primary key, whatever it is made of, also after a write
+    // changed the key itself and another record took the old one.
+    void serverRecordsFoundByTheirKey_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("whole number") << "CREATE TABLE k (id integer PRIMARY KEY, name varchar(10))";
+        QTest::newRow("text and number")
+            << "CREATE TABLE k (id integer, name varchar(10), PRIMARY KEY (name, id))";
+    }
+
+    void serverRecordsFoundByTheirKey()
+    {
+        QFETCH(QString, table);
+        ServerClinicFixture fx;
+        fx.run({}, table + QStringLiteral("; INSERT INTO k VALUES (1, 'a'), (2, 'b')"));
+        Table k;
+        fx.setUp(k, QStringLiteral("K.DB"));
+        k.open();
+        k.edit();
+        k.fieldByName(QStringLiteral("ID"))->setAsString(QStringLiteral("5"));
+        k.post();
+        k.insert();
+        k.fieldByName(QStringLiteral("ID"))->setAsString(QStringLiteral("1"));
+        k.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("a"));
+        k.post();
+        // Both the moved record and the new one with its old key are written where they are.
+        const auto moveTo = [&](const QString& id) {
+            k.first();
+            while (current(k, QStringLiteral("ID")) != id && !k.eof())
+                k.next();
+            QCOMPARE(current(k, QStringLiteral("ID")), id);
+        };
+        moveTo(QStringLiteral("5"));
+        k.edit();
+        k.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("moved"));
+        k.post();
+        moveTo(QStringLiteral("1"));
+        k.edit();
+        k.fieldByName(QStringLiteral("NAME"))->setAsString(QStringLiteral("new"));
+        k.post();
+        QCOMPARE(fx.query({}, QStringLiteral("SELECT id || name FROM k ORDER BY id")),
+                 QStringList({"1new", "2b", "5moved"}));
+        moveTo(QStringLiteral("5"));
+        k.deleteRecord();
+        QCOMPARE(fx.query({}, QStringLiteral("SELECT id || name FROM k ORDER BY id")),
+                 QStringList({"1new", "2b"}));
+        k.close();
+        k.open();
+        QCOMPARE(k.recordCount(), 2);
+    }
+
     // A server table is written by its primary key: without one it is read, and a write
     // says why it cannot be made.
     void serverTableWithoutPrimaryKeyIsOnlyRead()
