@@ -296,15 +296,10 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
 
 TFmeTabs::~TFmeTabs()
 {
-    // The detail goes first so that it settles its pending record while its master is there.
-    // A record that cannot be stored is reported: the page is going and cannot keep it pending.
-    try {
-        Table2->close();
-        Table1->close();
-    } catch (const std::exception& e) {
-        if (const widgets::TApplication* app = widgets::TApplication::instance())
-            app->showError(QString::fromUtf8(e.what()));
-    }
+    // The detail goes first, settling its pending record while its master is there. A record
+    // it cannot store is reported by the table itself, once, as lost: the page cannot keep it.
+    delete Table2;
+    Table2 = nullptr;
 }
 
 void TFmeTabs::buildFinderRow(QWidget* panel)
