@@ -167,46 +167,46 @@ private Q_SLOTS:
         onStorage(storage, [&](auto& fx) {
             LinkedClinicTables tables(fx);
             tables.open();
-            QCOMPARE(tables.patients.fieldNames().size(), 4);
-            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList{"a"});
-            tables.patients.next();
-            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
-            tables.patients.next();
-            QVERIFY(tables.exams.isEmpty());
-            tables.exams.edit();
-            QCOMPARE(tables.exams.state(), DataSetState::Insert);
-            QCOMPARE(current(tables.exams, QStringLiteral("PNO")), QStringLiteral("3"));
-            tables.exams.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("Çağlayan"));
-            tables.exams.fieldByName(QStringLiteral("TARIH"))->setAsString(QStringLiteral("2026-12-11"));
-            tables.exams.fieldByName(QStringLiteral("SIKAYETI"))
+            QCOMPARE(tables.patients->fieldNames().size(), 4);
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList{"a"});
+            tables.patients->next();
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+            tables.patients->next();
+            QVERIFY(tables.exams->isEmpty());
+            tables.exams->edit();
+            QCOMPARE(tables.exams->state(), DataSetState::Insert);
+            QCOMPARE(current(*tables.exams, QStringLiteral("PNO")), QStringLiteral("3"));
+            tables.exams->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("Çağlayan"));
+            tables.exams->fieldByName(QStringLiteral("TARIH"))->setAsString(QStringLiteral("2026-12-11"));
+            tables.exams->fieldByName(QStringLiteral("SIKAYETI"))
                 ->setAsString(QStringLiteral("ağrı\tve \"sızı\"\n"));
             // Moving the master settles the written record.
-            tables.patients.prior();
-            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
-            tables.patients.last();
-            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList{"Çağla"});
-            QCOMPARE(current(tables.exams, QStringLiteral("NO")), QStringLiteral("4"));
-            QCOMPARE(current(tables.exams, QStringLiteral("TARIH")), QStringLiteral("2026-12-11"));
-            QCOMPARE(current(tables.exams, QStringLiteral("SIKAYETI")),
+            tables.patients->prior();
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+            tables.patients->last();
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList{"Çağla"});
+            QCOMPARE(current(*tables.exams, QStringLiteral("NO")), QStringLiteral("4"));
+            QCOMPARE(current(*tables.exams, QStringLiteral("TARIH")), QStringLiteral("2026-12-11"));
+            QCOMPARE(current(*tables.exams, QStringLiteral("SIKAYETI")),
                      QStringLiteral("ağrı\tve \"sızı\"\n"));
             QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"),
                               QStringLiteral("SELECT ADI, PNO FROM YAPGEREK WHERE NO=4")),
                      QStringList{storage == QLatin1String("server") ? "Çağla|3" : "Çağla|3.0"});
 
             // A time of day and a fraction survive the trip.
-            tables.exams.edit();
-            tables.exams.fieldByName(QStringLiteral("TARIH"))
+            tables.exams->edit();
+            tables.exams->fieldByName(QStringLiteral("TARIH"))
                 ->setAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(9, 30)));
-            tables.exams.fieldByName(QStringLiteral("PNO"))->setAsString(QStringLiteral("2.5"));
-            tables.exams.post();
-            tables.exams.close();
-            tables.patients.close();
-            tables.exams.setMasterSource(nullptr);
-            tables.exams.open();
-            tables.exams.last();
-            QCOMPARE(current(tables.exams, QStringLiteral("TARIH")), QStringLiteral("2026-01-02T09:30:00"));
-            QCOMPARE(current(tables.exams, QStringLiteral("PNO")), QLocale().toString(2.5));
-            QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"a", "b", "c", "Çağla"}));
+            tables.exams->fieldByName(QStringLiteral("PNO"))->setAsString(QStringLiteral("2.5"));
+            tables.exams->post();
+            tables.exams->close();
+            tables.patients->close();
+            tables.exams->setMasterSource(nullptr);
+            tables.exams->open();
+            tables.exams->last();
+            QCOMPARE(current(*tables.exams, QStringLiteral("TARIH")), QStringLiteral("2026-01-02T09:30:00"));
+            QCOMPARE(current(*tables.exams, QStringLiteral("PNO")), QLocale().toString(2.5));
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"a", "b", "c", "Çağla"}));
         });
     }
 

@@ -219,35 +219,35 @@ private Q_SLOTS:
         LinkedClinicTables room(fx);
         reception.open();
         room.open();
-        reception.patients.next();
-        room.patients.next();
-        QCOMPARE(column(room.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+        reception.patients->next();
+        room.patients->next();
+        QCOMPARE(column(*room.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
 
-        reception.exams.insert();
-        write(reception.exams, QStringLiteral("ADI"), QStringLiteral("d"));
-        reception.exams.post();
-        QTRY_COMPARE_WITH_TIMEOUT(column(room.exams, QStringLiteral("ADI")), QStringList({"b", "c", "d"}),
+        reception.exams->insert();
+        write(*reception.exams, QStringLiteral("ADI"), QStringLiteral("d"));
+        reception.exams->post();
+        QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")), QStringList({"b", "c", "d"}),
                                   1000);
-        QCOMPARE(current(room.patients, QStringLiteral("ADI")), QStringLiteral("Ömer"));
+        QCOMPARE(current(*room.patients, QStringLiteral("ADI")), QStringLiteral("Ömer"));
 
-        room.exams.edit();
-        write(room.exams, QStringLiteral("SIKAYETI"), QStringLiteral("typed in the room"));
-        reception.exams.insert();
-        write(reception.exams, QStringLiteral("ADI"), QStringLiteral("e"));
-        reception.exams.post();
+        room.exams->edit();
+        write(*room.exams, QStringLiteral("SIKAYETI"), QStringLiteral("typed in the room"));
+        reception.exams->insert();
+        write(*reception.exams, QStringLiteral("ADI"), QStringLiteral("e"));
+        reception.exams->post();
         QTest::qWait(300);
-        QCOMPARE(room.exams.state(), DataSetState::Edit);
-        QCOMPARE(current(room.exams, QStringLiteral("SIKAYETI")), QStringLiteral("typed in the room"));
-        QCOMPARE(room.exams.recordCount(), 3);
-        room.exams.post();
-        QTRY_COMPARE_WITH_TIMEOUT(column(room.exams, QStringLiteral("ADI")),
+        QCOMPARE(room.exams->state(), DataSetState::Edit);
+        QCOMPARE(current(*room.exams, QStringLiteral("SIKAYETI")), QStringLiteral("typed in the room"));
+        QCOMPARE(room.exams->recordCount(), 3);
+        room.exams->post();
+        QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")),
                                   QStringList({"b", "c", "d", "e"}), 1000);
         QCOMPARE(fx.query({}, QStringLiteral("SELECT SIKAYETI FROM YAPGEREK WHERE ADI = 'b'")),
                  QStringList{"typed in the room"});
 
         // A new patient appears in the patient list too.
         fx.run({}, QStringLiteral("INSERT INTO HASTA VALUES (4, 4, 'Can', 'Ak'); NOTIFY hasta"));
-        QTRY_COMPARE_WITH_TIMEOUT(room.patients.recordCount(), 4, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(room.patients->recordCount(), 4, 1000);
     }
 
     // The server killed outright while a workstation saves: after its restart every record
