@@ -14,6 +14,7 @@
 #include "widgets/controls/TRzSeparator.h"
 #include "widgets/controls/TRzURLLabel.h"
 #include "widgets/core/GuardedHandler.h"
+#include "widgets/core/ScrollIntoView.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
@@ -475,7 +476,7 @@ bool TFmeTabs::eventFilter(QObject* watched, QEvent* event)
         watched->parent() == ScrollBox->widget()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            ScrollBox->ensureWidgetVisible(static_cast<QWidget*>(watched), scrollMargin, scrollMargin);
+            widgets::scrollIntoView(static_cast<QWidget*>(watched), scrollMargin);
     }
     if (watched == finderRow && event->type() == QEvent::Resize) {
         // Room for the scroll bar only while the row needs it.
