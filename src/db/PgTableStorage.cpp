@@ -319,25 +319,26 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
     run(QStringLiteral("BEGIN READ ONLY"));
     run(QStringLiteral("DECLARE velorin_load NO SCROLL CURSOR FOR ") + select);
     store.reset(fields.size());
-    m_located.clear();
-    m_versions.clear();
-    m_movedKeys.clear();
+    // Kept aside until everything is read: a load that fails leaves the table with the
+    // records it had, and those must stay writable.
+    std::unordered_map<RecordId, Located> located;
+    QHash<RecordId, quint32> versions;
     const bool keyed = !m_key.empty();
     const int keyColumn = m_integerKey ? m_key[0] + 1 : -1;
     for (;;) {
         const PgResult batch = run(QStringLiteral("FETCH %1 FROM velorin_load").arg(kBatch));
         const int rows = batch.rows();
-        m_versions.reserve(m_versions.size() + rows);
+        versions.reserve(versions.size() + rows);
         for (int r = 0; r < rows; ++r) {
             RecordId id = 0;
             if (m_integerKey) {
                 id = QByteArray::fromRawData(batch.data(r, keyColumn), batch.length(r, keyColumn))
                          .toLongLong();
-                m_versions.insert(id, QByteArray::fromRawData(batch.data(r, 0), batch.length(r, 0)).toUInt());
+                versions.insert(id, QByteArray::fromRawData(batch.data(r, 0), batch.length(r, 0)).toUInt());
             } else if (keyed) {
                 Located location = rowLocation(batch, r);
                 id = idOf(location.key);
-                m_located.emplace(id, std::move(location));
+                located.emplace(id, std::move(location));
             } else {
                 id = m_nextId++;
             }
@@ -358,6 +359,9 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
             break;
     }
     run(QStringLiteral("COMMIT"));
+    m_located = std::move(located);
+    m_versions = std::move(versions);
+    m_movedKeys.clear();
     store.resetOrder();
     m_listener->deliverQueued();
 }
