@@ -237,6 +237,56 @@ private Q_SLOTS:
         });
     }
 
+    // An opening that fails names the table and its alias, and says why.
+    void openingFailuresSayWhy_data()
+    {
+        addStorages();
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("error");
+        for (const char* storage : {"sqlite", "server"})
+            QTest::newRow(qPrintable(QStringLiteral("%1: missing index").arg(QLatin1String(storage))))
+                << storage << "YAPGEREK.DB"
+                << "pn2" << QString() << "the table has no index 'pn2'";
+        QTest::newRow("server: missing table")
+            << "server"
+            << "MISSING.DB" << QString() << QString() << "the database server has no table 'MISSING'";
+        QTest::newRow("server: unreachable")
+            << "server"
+            << "YAPGEREK.DB" << QString() << "host=/nonexistent dbname=clinic"
+            << "the database server cannot be reached";
+        QTest::newRow("server: password in the alias")
+            << "server"
+            << "YAPGEREK.DB" << QString() << "dbname=clinic password=secret"
+            << "holds a password";
+    }
+
+    void openingFailuresSayWhy()
+    {
+        QFETCH(QString, storage);
+        QFETCH(QString, table);
+        QFETCH(QString, index);
+        QFETCH(QString, connection);
+        QFETCH(QString, error);
+        onStorage(storage, [&](auto& fx) {
+            Table t;
+            fx.setUp(t, table);
+            if (!connection.isEmpty()) {
+                velorin::db::Aliases aliases;
+                aliases.addServer(QStringLiteral("dorhasta"), connection);
+                t.setAliases(aliases);
+            }
+            t.setIndexName(index);
+            const QString message = errorOf([&] { t.open(); });
+            QVERIFY2(message.contains(error) && message.contains(QStringLiteral("'dorhasta'")) &&
+                         message.contains(QStringLiteral("'%1'").arg(table)) &&
+                         !message.contains(QStringLiteral("secret")),
+                     qPrintable(message));
+            QVERIFY(!t.active());
+        });
+    }
+
     // Records are found by the primary key, whatever it is made of, also after a write
     // changed the key itself and another record took the old one.
     void serverRecordsFoundByTheirKey_data()
