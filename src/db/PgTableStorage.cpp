@@ -4,6 +4,7 @@
 #include "PgTableStorage.h"
 
 #include "PgListener.h"
+#include "PgReconnector.h"
 #include "PgValues.h"
 #include "RecordStore.h"
 
@@ -72,7 +73,24 @@ PgTableStorage::PgTableStorage(const QString& connectionString, const QString& t
                 notifyChanged();
         },
         Qt::QueuedConnection);
+    m_reconnector = std::make_unique<PgReconnector>(connectionString);
+    QObject::connect(m_listener.get(), &PgListener::connectionLost, m_reconnector.get(),
+                     [this] { m_reconnector->start(); });
+    QObject::connect(m_reconnector.get(), &PgReconnector::reachable, m_listener.get(),
+                     [this] { reconnectWhenIdle(); });
     startListening();
+}
+
+void PgTableStorage::reconnectWhenIdle()
+{
+    if (!m_connection.isBroken())
+        return;
+    try {
+        ensureConnected(Action::Read);
+    } catch (const EDatabaseError&) {
+        // Gone again: keep waiting. A user's action meanwhile reports it.
+        m_reconnector->start();
+    }
 }
 
 PgTableStorage::~PgTableStorage() = default;
@@ -108,9 +126,12 @@ void PgTableStorage::ensureConnected(Action action) const
 {
     if (!m_connection.isBroken())
         return;
-    if (!m_connection.reconnect())
+    m_reconnector->stop();
+    if (!m_connection.reconnect()) {
+        m_reconnector->start();
         fail(action, QStringLiteral("the database server cannot be reached (%1); the next action tries again")
                          .arg(m_connection.errorMessage()));
+    }
     startListening();
     // What others wrote while the connection was down was not announced here.
     postChanged();

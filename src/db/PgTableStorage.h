@@ -14,6 +14,7 @@
 namespace velorin::db {
 
 class PgListener;
+class PgReconnector;
 
 // A table on a PostgreSQL server, shared by several workstations. The alias's connection
 // string leads to the database; the table name's stem names the table (YAPGEREK.DB is
@@ -24,7 +25,8 @@ class PgListener;
 // else the write is refused. Each write is one statement, so one transaction, that also
 // sends a notification on a channel named after the table; every table open on it listens
 // there and has its table reload when another connection changed it. A lost connection is
-// reported by the write that finds it; the next action connects again.
+// reported by the write that finds it; the next action connects again. One lost while idle
+// is made again as soon as the server can be reached, without blocking, and the table reloads.
 class PgTableStorage : public TableStorage
 {
 public:
@@ -76,6 +78,8 @@ private:
     // Connects again when the connection was lost; a server that cannot be reached fails `action`.
     void ensureConnected(Action action) const;
     void startListening() const;
+    // The connection was lost while idle and the server can be reached again.
+    void reconnectWhenIdle();
     // Has the table reload at its next idle moment.
     void postChanged() const;
     // Why a statement failed, in the user's words.
@@ -101,6 +105,7 @@ private:
     QString m_connectionString;
     mutable PgConnection m_connection;
     std::unique_ptr<PgListener> m_listener;
+    std::unique_ptr<PgReconnector> m_reconnector;
     PgCatalog::TableName m_table;
     std::vector<FieldDefinition> m_fields;
     std::vector<int> m_key;

@@ -5,12 +5,14 @@
 #include "TestMain.h"
 #include "db/PgConnection.h"
 #include "db/PgListener.h"
+#include "db/PgReconnector.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using velorin::db::PgConnection;
 using velorin::db::PgListener;
+using velorin::db::PgReconnector;
 
 class TestPgConnection : public QObject
 {
@@ -143,6 +145,21 @@ private Q_SLOTS:
         QVERIFY(sending.exec(QStringLiteral("NOTIFY c, 'back'")).ok());
         QVERIFY(spy.wait(5000));
         QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("back"));
+    }
+
+    // A stopped server is waited for in the background and reported once it is back.
+    void reconnectorWaitsForTheServer()
+    {
+        PgReconnector reconnector(m_server.connectionString(QStringLiteral("t")));
+        QSignalSpy reachable(&reconnector, &PgReconnector::reachable);
+        m_server.stop();
+        reconnector.start(50);
+        QVERIFY(!reachable.wait(400));
+        QVERIFY(reconnector.active());
+        QVERIFY(m_server.restart());
+        QVERIFY(reachable.wait(5000));
+        QCOMPARE(reachable.count(), 1);
+        QVERIFY(!reconnector.active());
     }
 
 private:

@@ -250,6 +250,33 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(room.patients->recordCount(), 4, 1000);
     }
 
+    // A workstation that only looks on follows again after the server was restarted, with
+    // no action of its own.
+    void idleWorkstationFollowsAfterARestart()
+    {
+        ServerClinicFixture fx;
+        LinkedClinicTables reception(fx);
+        LinkedClinicTables room(fx);
+        reception.open();
+        room.open();
+        reception.patients->next();
+        room.patients->next();
+        ServerClinicFixture::server().stop();
+        QVERIFY(ServerClinicFixture::server().restart());
+        QTest::qWait(100);
+        reception.exams->insert();
+        write(*reception.exams, QStringLiteral("ADI"), QStringLiteral("d"));
+        reception.exams->post();
+        QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")), QStringList({"b", "c", "d"}),
+                                  5000);
+        // Listening again: the next change comes as fast as ever.
+        reception.exams->insert();
+        write(*reception.exams, QStringLiteral("ADI"), QStringLiteral("e"));
+        reception.exams->post();
+        QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")),
+                                  QStringList({"b", "c", "d", "e"}), 1000);
+    }
+
     // The server killed outright while a workstation saves: after its restart every record
     // whose save was confirmed is there.
     void serverKilledDuringSaves()
