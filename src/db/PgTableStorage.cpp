@@ -59,6 +59,13 @@ PgTableStorage::PgTableStorage(const QString& connectionString, const QString& t
         m_integerKey =
             m_key.size() == 1 && (m_fields[std::size_t(m_key[0])].type == FieldType::Integer ||
                                   m_fields[std::size_t(m_key[0])].type == FieldType::AutoIncrement);
+        if (m_integerKey && m_fields[std::size_t(m_key[0])].type == FieldType::AutoIncrement) {
+            const PgResult sequence =
+                m_connection.exec(QStringLiteral("SELECT pg_get_serial_sequence($1, $2)"),
+                                  {m_table.sql(), m_fields[std::size_t(m_key[0])].name});
+            if (sequence.ok() && sequence.rows() == 1 && !sequence.isNull(0, 0))
+                m_sequence = sequence.text(0, 0);
+        }
     } catch (const EDatabaseError& e) {
         if (e.message().startsWith(QLatin1String("Cannot open ")))
             throw;
@@ -435,34 +442,89 @@ TableStorage::Inserted PgTableStorage::insertRecord(const std::vector<FieldDefin
                                                     const std::vector<std::size_t>& written)
 {
     ensureConnected(Action::Store);
-    QStringList names;
-    QStringList marks;
     QStringList shape;
-    PgConnection::Values parameters;
+    PgConnection::Values sent;
     for (std::size_t f : written) {
-        names << PgConnection::quoted(fields[f].name);
-        parameters.push_back(values[f]
-                                 ? std::optional<QString>(PgValues::toServer(fields[f].type, *values[f]))
+        sent.push_back(values[f] ? std::optional<QString>(PgValues::toServer(fields[f].type, *values[f]))
                                  : std::nullopt);
-        marks << QStringLiteral("$%1").arg(parameters.size());
         shape << QString::number(f);
     }
+    // The same record again after an insert that lost its answer: the server may hold it, or
+    // still be storing it. It is inserted again under the number it took then; the server waits
+    // for the earlier insert, and when that one stored it, the record found is the one stored.
+    std::optional<QString> number;
+    if (m_uncertain) {
+        if (m_uncertain->shape == shape && m_uncertain->values == sent)
+            number = m_uncertain->number;
+        m_uncertain.reset();
+    }
+    const bool retry = number.has_value();
+    QStringList names;
+    QStringList marks;
+    PgConnection::Values parameters;
+    // The server's number is taken first, so that a lost answer leaves the record findable.
+    if (!number && !m_sequence.isEmpty()) {
+        const PgResult next = m_connection.execPrepared(
+            QStringLiteral("next number"), QStringLiteral("SELECT nextval($1::regclass)"), {m_sequence});
+        if (!next.ok() || next.rows() != 1)
+            failStore(failure(next));
+        number = next.text(0, 0);
+    }
+    const QString keyName =
+        m_key.empty() ? QString() : PgConnection::quoted(fields[std::size_t(m_key[0])].name);
+    if (number) {
+        names << keyName;
+        parameters.push_back(number);
+        marks << QStringLiteral("$1");
+    }
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        names << PgConnection::quoted(fields[written[i]].name);
+        parameters.push_back(sent[i]);
+        marks << QStringLiteral("$%1").arg(parameters.size());
+    }
     parameters.push_back(channel());
-    const QString target =
+    QString target =
         names.isEmpty() ? QStringLiteral("%1 DEFAULT VALUES").arg(m_table.sql())
-                        : QStringLiteral("%1 (%2) VALUES (%3)")
+                        : QStringLiteral("%1 (%2) OVERRIDING SYSTEM VALUE VALUES (%3)")
                               .arg(m_table.sql(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (retry)
+        target += QStringLiteral(" ON CONFLICT (%1) DO NOTHING").arg(keyName);
     // One statement is one transaction: the record and its announcement are committed together,
     // and the answer comes only after the commit.
     const PgResult result = m_connection.execPrepared(
-        QStringLiteral("insert ") + shape.join(QLatin1Char(',')),
+        QStringLiteral("insert %1%2")
+            .arg(retry    ? QStringLiteral("again ")
+                 : number ? QStringLiteral("numbered ")
+                          : QString(),
+                 shape.join(QLatin1Char(','))),
         QStringLiteral(
             "WITH written AS (INSERT INTO %1 RETURNING %2) SELECT written.*, pg_notify($%3, '') FROM written")
             .arg(target, selectList())
             .arg(parameters.size()),
         parameters);
-    if (!result.ok() || result.rows() != 1)
+    if (!result.ok()) {
+        // Without an answer, whether the server stored the record is unknown.
+        if (number && m_connection.isBroken())
+            m_uncertain = UncertainInsert{*number, shape, sent};
         failStore(failure(result));
+    }
+    if (retry && result.rows() == 0) {
+        const PgResult stored = m_connection.exec(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1").arg(selectList(), m_table.sql(), keyName),
+            {number});
+        if (!stored.ok() && m_connection.isBroken())
+            m_uncertain = UncertainInsert{*number, shape, sent};
+        if (!stored.ok())
+            failStore(failure(stored));
+        if (stored.rows() != 1)
+            failStore(kDeleted);
+        return inserted(stored);
+    }
+    return inserted(result);
+}
+
+TableStorage::Inserted PgTableStorage::inserted(const PgResult& result)
+{
     Located location = rowLocation(result, 0);
     const RecordId id = idOf(location.key);
     remember(id, std::move(location));

@@ -93,6 +93,8 @@ private:
     void remember(RecordId id, Located location);
     void forget(RecordId id);
     static QByteArray integerKey(RecordId number);
+    // The record a successful insert returned, remembered.
+    Inserted inserted(const PgResult& result);
     // The columns every read returns: the row version, then every field.
     QString selectList() const;
     // "k1" = $n AND ... for the key fields, parameters from `firstParameter` on.
@@ -116,6 +118,16 @@ private:
     QHash<RecordId, QByteArray> m_movedKeys;
     RecordId m_nextSynthetic = -1;
     // Other keys are numbered here.
+    // The sequence that numbers an autoincrement key, and the number of a new record whose
+    // insert lost its answer.
+    QString m_sequence;
+    struct UncertainInsert
+    {
+        QString number;
+        QStringList shape;
+        PgConnection::Values values;
+    };
+    std::optional<UncertainInsert> m_uncertain;
     std::unordered_map<RecordId, Located> m_located;
     QHash<QByteArray, RecordId> m_idOfKey;
     RecordId m_nextId = 1;

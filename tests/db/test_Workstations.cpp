@@ -8,10 +8,15 @@
 #include "db/Table.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+#include <chrono>
 #include <memory>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
@@ -55,6 +60,20 @@ struct Workstation
             exams.next();
     }
 };
+
+// The sockets this process has open, by descriptor.
+QSet<int> openSockets()
+{
+    QSet<int> sockets;
+    char target[64];
+    for (const QString& entry : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        const QByteArray path = QStringLiteral("/proc/self/fd/%1").arg(entry).toLatin1();
+        const ssize_t length = readlink(path.constData(), target, sizeof target - 1);
+        if (length > 0 && QByteArray(target, int(length)).startsWith("socket:"))
+            sockets.insert(entry.toInt());
+    }
+    return sockets;
+}
 
 const QString changed = QStringLiteral("The record was changed by another user since it was read");
 const QString deleted = QStringLiteral("The record was deleted by another user since it was read");
@@ -275,6 +294,53 @@ private Q_SLOTS:
         reception.exams->post();
         QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")),
                                   QStringList({"b", "c", "d", "e"}), 1000);
+    }
+
+    // The server stores a new record but its answer is lost: saving again does not store it a
+    // second time.
+    void lostAnswerDoesNotStoreTwice()
+    {
+        ServerClinicFixture fx;
+        // Slow enough to cut the connection while the server works on the record.
+        fx.run({}, QStringLiteral(
+                       "CREATE FUNCTION slow() RETURNS trigger AS $$ BEGIN PERFORM pg_sleep(0.4); "
+                       "RETURN NEW; END $$ LANGUAGE plpgsql;"
+                       "CREATE TRIGGER slow BEFORE INSERT ON yapgerek FOR EACH ROW EXECUTE FUNCTION slow()"));
+        const QSet<int> before = openSockets();
+        Workstation a(fx);
+        const QSet<int> own = openSockets() - before;
+        QCOMPARE(own.size(), 1);
+        a.exams.insert();
+        write(a.exams, QStringLiteral("ADI"), QStringLiteral("once"));
+        // The answer can no longer be read; the server still commits, then finds its client gone.
+        std::thread cut([fd = *own.begin()] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ::shutdown(fd, SHUT_RD);
+        });
+        const QString message = errorOf([&] { a.exams.post(); });
+        cut.join();
+        QVERIFY2(message.contains(QStringLiteral("the connection to the database server was lost")),
+                 qPrintable(message));
+        QCOMPARE(a.exams.state(), DataSetState::Insert);
+
+        // At once, while the server may still be storing it.
+        a.exams.post();
+        const QStringList stored = fx.query({}, QStringLiteral("SELECT NO FROM YAPGEREK WHERE ADI = 'once'"));
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(a.exams.state(), DataSetState::Browse);
+        QCOMPARE(fx.query({}, QStringLiteral("SELECT NO FROM YAPGEREK WHERE ADI = 'once'")), stored);
+        QCOMPARE(current(a.exams, QStringLiteral("NO")), stored.front());
+
+        // A record that was never stored is stored on the next try, once.
+        a.exams.insert();
+        write(a.exams, QStringLiteral("ADI"), QStringLiteral("twice"));
+        fx.run({}, QStringLiteral("DROP TRIGGER slow ON yapgerek"));
+        fx.run({}, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                  "WHERE pid <> pg_backend_pid() AND datname = 'clinic'"));
+        QVERIFY(!errorOf([&] { a.exams.post(); }).isEmpty());
+        a.exams.post();
+        QCOMPARE(fx.query({}, QStringLiteral("SELECT count(*) FROM YAPGEREK WHERE ADI = 'twice'")),
+                 QStringList{"1"});
     }
 
     // The server killed outright while a workstation saves: after its restart every record
