@@ -199,7 +199,7 @@ void Aliases::read(const QString& iniPath)
         return;
     }
 
-    QMap<QString, QString> paths;
+    QMap<QString, AliasTarget> targets;
     const QDir base = QFileInfo(iniPath).absoluteDir();
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -222,27 +222,34 @@ void Aliases::read(const QString& iniPath)
         if (section.isEmpty() || key.compare(QLatin1String("path"), Qt::CaseInsensitive) != 0 ||
             value.isEmpty())
             continue;
-        paths.insert(section.toLower(), QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))));
+        targets.insert(section.toLower(),
+                       AliasTarget{AliasTarget::Kind::Folder,
+                                   QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value)))});
     }
-    m_paths = paths;
+    m_targets = targets;
 }
 
 void Aliases::add(const QString& alias, const QString& directory)
 {
-    m_paths.insert(alias.toLower(), directory);
+    m_targets.insert(alias.toLower(), AliasTarget{AliasTarget::Kind::Folder, directory});
 }
 
 bool Aliases::contains(const QString& alias) const
 {
-    return m_paths.contains(alias.toLower());
+    return m_targets.contains(alias.toLower());
+}
+
+AliasTarget Aliases::target(const QString& alias) const
+{
+    const auto it = m_targets.constFind(alias.toLower());
+    if (it == m_targets.constEnd())
+        throw EDatabaseError(whyUnknown(alias));
+    return it.value();
 }
 
 QString Aliases::directory(const QString& alias) const
 {
-    const auto it = m_paths.constFind(alias.toLower());
-    if (it == m_paths.constEnd())
-        throw EDatabaseError(whyUnknown(alias));
-    return it.value();
+    return target(alias).folder;
 }
 
 QString Aliases::whyUnknown(const QString& alias) const

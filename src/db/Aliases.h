@@ -9,6 +9,18 @@
 
 namespace velorin::db {
 
+// Where an alias leads: today a folder of table files (path=). Only TableStorageFactory looks
+// inside, so that another kind of storage is one more kind here and one more case there.
+struct AliasTarget
+{
+    enum class Kind
+    {
+        Folder
+    };
+    Kind kind = Kind::Folder;
+    QString folder;
+};
+
 // Database aliases: each names a folder of table files. Read from an INI file with one
 // section per alias and `path=DIR`, the first file found of searchPath(). A relative DIR is
 // relative to the INI file's folder; a DIR beginning with ~/, $HOME, $XDG_DATA_HOME or
@@ -32,6 +44,8 @@ public:
 
     void add(const QString& alias, const QString& directory);
     bool contains(const QString& alias) const;
+    // Where the alias leads; EDatabaseError with whyUnknown() when it is unknown.
+    AliasTarget target(const QString& alias) const;
     // The alias's folder; EDatabaseError with whyUnknown() when it is unknown.
     QString directory(const QString& alias) const;
 
@@ -46,7 +60,7 @@ public:
 private:
     void read(const QString& iniPath);
 
-    QMap<QString, QString> m_paths; // keyed by lower-cased alias name
+    QMap<QString, AliasTarget> m_targets; // keyed by lower-cased alias name
     QStringList m_lookedAt;
     QString m_file;
     QString m_problem;

@@ -392,6 +392,23 @@ void Table::deleteRecord()
     d->deleteCurrent();
 }
 
+void Table::refresh()
+{
+    if (!d->active)
+        return;
+    d->refreshWanted = true;
+    if (d->refreshQueued)
+        return;
+    d->refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            d->refreshQueued = false;
+            d->refreshWhenSettled();
+        },
+        Qt::QueuedConnection);
+}
+
 void Table::attach(DataSource* source)
 {
     detach(source);

@@ -123,6 +123,12 @@ public:
     void cancel();
     void deleteRecord();
 
+    // Rereads the records from the table's storage at the next idle moment (a queued call),
+    // as a storage asks when others changed the table. While a record of this table or of
+    // one of its details is pending, it waits until that record is settled. The cursor stays
+    // on the record it stood on where that is still there.
+    void refresh();
+
 Q_SIGNALS:
     void activeChanged(bool active);
     void currentChanged();

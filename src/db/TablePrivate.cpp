@@ -4,6 +4,7 @@
 #include "TablePrivate.h"
 
 #include "DataLink.h"
+#include "TableStorageFactory.h"
 #include "runtime/EDatabaseError.h"
 
 #include <algorithm>
@@ -20,16 +21,16 @@ QString Table::Private::context() const
 
 void Table::Private::openAll()
 {
-    storage.setContext(context());
-    storage.setIndexForImport(
-        q.m_indexName.isEmpty()
-            ? QString()
-            : q.m_indexName + QLatin1Char(':') +
-                  (link.masterFields().isEmpty() ? QStringLiteral("FIELD") : link.masterFields()));
+    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString()};
+    if (!q.m_indexName.isEmpty())
+        request.indexForImport =
+            q.m_indexName + QLatin1Char(':') +
+            (link.masterFields().isEmpty() ? QStringLiteral("FIELD") : link.masterFields());
     if (!aliasesSet)
         aliases = Aliases::fromEnvironment();
-    storage.open(aliases, q.m_databaseName, q.m_tableName);
-    definitions = storage.readFields();
+    storage = TableStorageFactory::open(aliases, request);
+    storage->setChangeHandler([this] { q.refresh(); });
+    definitions = storage->fields();
     for (const FieldDefinition& definition : definitions) {
         fields.push_back(std::make_unique<Field>(q, int(fields.size()), definition.name, definition.type,
                                                  definition.size));
@@ -38,14 +39,15 @@ void Table::Private::openAll()
     indexFields.clear();
     link.setLinkField(-1);
     if (!q.m_indexName.isEmpty())
-        indexFields = storage.readIndex(q.m_indexName, int(fields.size()));
+        indexFields = storage->indexFields(q.m_indexName, int(fields.size()));
     if (!link.masterFields().isEmpty()) {
         if (!indexFields.empty()) {
             link.setLinkField(indexFields.front());
         } else {
             const Field* linkField = q.findField(link.masterFields());
             if (!linkField)
-                storage.fail(QStringLiteral("Field '%1' not found").arg(link.masterFields()));
+                TableStorage::failOpen(context(),
+                                       QStringLiteral("Field '%1' not found").arg(link.masterFields()));
             link.setLinkField(linkField->index());
         }
     }
@@ -56,7 +58,7 @@ void Table::Private::openAll()
         // Held from the start: the fields of the table's first index (a dictionary's headword),
         // else every field but large text; the others are read when first needed.
         const std::vector<bool> indexed =
-            indexFields.empty() ? storage.firstIndexFields(int(fields.size())) : std::vector<bool>();
+            indexFields.empty() ? storage->firstIndexFields(int(fields.size())) : std::vector<bool>();
         const bool anyIndexed = std::find(indexed.begin(), indexed.end(), true) != indexed.end();
         wanted.resize(fields.size());
         for (std::size_t f = 0; f < fields.size(); ++f) {
@@ -71,17 +73,17 @@ void Table::Private::openAll()
     }
     held = wanted;
     const bool inPart = openReadOnly && indexFields.empty() && link.linkField() < 0;
-    if (!inPart || !storage.loadStart(definitions, records, wanted, Table::kFirstRecords))
-        storage.load(definitions, indexFields, records, wanted);
+    if (!inPart || !storage->loadStart(definitions, records, wanted, Table::kFirstRecords))
+        storage->load(definitions, indexFields, records, wanted);
 }
 
 void Table::Private::loadAll() const
 {
     if (!records.partial())
         return;
-    storage.checkUnchanged();
+    storage->checkUnchanged();
     RecordStore all;
-    storage.load(definitions, indexFields, all, held);
+    storage->load(definitions, indexFields, all, held);
     bool same = all.size() == records.order().size();
     for (std::uint32_t record = 0; same && record < records.size(); ++record)
         same = all.rowid(record) == records.rowid(record);
@@ -115,11 +117,12 @@ void Table::Private::closeAll()
     link.setLinkField(-1);
     pending.clear();
     testing = false;
+    refreshWanted = false;
     fetchedRecord = -1;
     fetchedValues.clear();
     large.clear();
     held.clear();
-    storage.close();
+    storage.reset();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -161,8 +164,8 @@ const std::optional<QString>& Table::Private::fetched(std::uint32_t record, int 
     ensureRecord(record);
     if (fetchedRecord != std::int64_t(record)) {
         fetchedRecord = -1;
-        storage.checkUnchanged();
-        auto values = storage.readRecord(definitions, records.rowid(record));
+        storage->checkUnchanged();
+        auto values = storage->read(definitions, records.rowid(record));
         if (!values)
             throw EDatabaseError(
                 QStringLiteral("Cannot read %1: a record is no longer in its file").arg(context()));
@@ -178,7 +181,7 @@ void Table::Private::ensureColumn(int field) const
     if (records.loaded(f) || large[f])
         return;
     loadAll();
-    storage.loadColumn(definitions, indexFields, field, records);
+    storage->loadColumn(definitions, indexFields, field, records);
 }
 
 void Table::Private::ensureHeldColumns() const
@@ -269,11 +272,11 @@ bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Co
     if (!records.loaded(f)) {
         // Large text stays in the file: one pass over it, reading no more than the prefix needs.
         std::vector<std::uint32_t> passing;
-        storage.scan(definitions, indexFields, field, records, prefix.text().size(),
-                     [&](std::uint32_t record, QStringView value) {
-                         if (prefix.begins(value) && linkOk(record))
-                             passing.push_back(record);
-                     });
+        storage->scan(definitions, indexFields, field, records, prefix.text().size(),
+                      [&](std::uint32_t record, QStringView value) {
+                          if (prefix.begins(value) && linkOk(record))
+                              passing.push_back(record);
+                      });
         view.showRecords(std::move(passing));
         return true;
     }
@@ -301,6 +304,63 @@ bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Co
                linkOk(record);
     });
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Refreshing
+
+bool Table::Private::anyPending() const
+{
+    if (state == DataSetState::Edit || state == DataSetState::Insert)
+        return true;
+    const std::vector<Table*> linked = details();
+    return std::any_of(linked.begin(), linked.end(), [](Table* detail) { return detail->d->anyPending(); });
+}
+
+void Table::Private::refreshWhenSettled()
+{
+    if (!active || !refreshWanted || anyPending())
+        return;
+    refreshWanted = false;
+    const bool hadCurrent = view.cursor() >= 0;
+    const RecordId currentId = hadCurrent ? records.rowid(view.record(view.cursor())) : 0;
+    const RecordValues currentValues =
+        hadCurrent ? originalValues(view.record(view.cursor())) : RecordValues();
+    const int currentRow = view.cursor();
+
+    RecordStore fresh;
+    storage->load(definitions, indexFields, fresh, held);
+    view.clear();
+    records = std::move(fresh);
+    fetchedRecord = -1;
+    fetchedValues.clear();
+    rebuildVisible();
+    int index = -1;
+    if (hadCurrent) {
+        for (std::size_t i = 0; i < view.size() && index < 0; ++i) {
+            if (records.rowid(view.record(int(i))) == currentId)
+                index = int(i);
+        }
+    }
+    if (index >= 0)
+        view.setCursor(index);
+    else
+        view.setCursor(view.empty() ? -1 : std::clamp(currentRow, 0, int(view.size()) - 1));
+    Q_EMIT q.recordsChanged();
+    Q_EMIT q.currentChanged();
+    // Details follow only when the master's current record is another or holds other values.
+    const bool sameCurrent = index >= 0 && originalValues(view.record(index)) == currentValues;
+    if (!sameCurrent)
+        followDetails();
+}
+
+void Table::Private::resumeRefreshes()
+{
+    if (refreshWanted)
+        q.refresh();
+    const DataSource* master = link.source();
+    if (master && master->dataSet())
+        master->dataSet()->d->resumeRefreshes();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -420,6 +480,7 @@ void Table::Private::drop()
     Q_EMIT q.currentChanged();
     if (inserting)
         followDetails();
+    resumeRefreshes();
 }
 
 void Table::Private::store()
@@ -433,30 +494,49 @@ void Table::Private::store()
             written.push_back(f);
     }
     const std::uint32_t editedRecord = inserting ? 0 : view.record(view.cursor());
-    std::int64_t rowid = inserting ? 0 : records.rowid(editedRecord);
-    const auto failure = inserting ? storage.insertRecord(definitions, pending.values(), written, rowid)
-                                   : storage.updateRecord(definitions, pending.values(), written, rowid);
-    if (failure)
-        storage.raise(QStringLiteral("store the record in"), *failure, !destroying);
+    RecordId id = 0;
+    RecordValues stored;
+    try {
+        if (inserting) {
+            TableStorage::Inserted inserted = storage->insert(definitions, pending.values(), written);
+            id = inserted.id;
+            stored = std::move(inserted.values);
+        } else {
+            stored = storage->update(definitions, records.rowid(editedRecord), originalValues(editedRecord),
+                                     pending.values(), written);
+        }
+    } catch (const EDatabaseError& e) {
+        throwPending(e, !destroying);
+    }
 
     const int shownRow = inserting ? pending.insertRow() : view.cursor();
     std::uint32_t record = editedRecord;
     if (inserting)
-        record = records.appendEmpty(rowid);
+        record = records.appendEmpty(id);
     else
         records.removeFromOrder(record);
-    readBack(record);
+    records.setValues(record, stored);
     records.placeInOrder(record, indexFields, types);
     state = DataSetState::Browse;
     pending.clear();
     showRecord(record, shownRow);
 }
 
-void Table::Private::readBack(std::uint32_t record)
+RecordValues Table::Private::originalValues(std::uint32_t record) const
 {
-    // Stored; should the file not give it back, the written values stand for it.
-    const auto stored = storage.readRecord(definitions, records.rowid(record));
-    records.setValues(record, stored ? *stored : pending.values());
+    RecordValues values(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (!records.column(f).isNull(record))
+            values[f] = records.column(f).value(record).toString();
+    }
+    return values;
+}
+
+void Table::Private::throwPending(const EDatabaseError& error, bool recordPending)
+{
+    if (!recordPending)
+        throw error;
+    throw EDatabaseError(error.message() + QStringLiteral("; the record is still pending"));
 }
 
 void Table::Private::showRecord(std::uint32_t record, int fallbackRow)
@@ -471,6 +551,7 @@ void Table::Private::showRecord(std::uint32_t record, int fallbackRow)
     Q_EMIT q.recordsChanged();
     Q_EMIT q.currentChanged();
     followDetails();
+    resumeRefreshes();
 }
 
 void Table::Private::writeField(int field, std::optional<QString> value)
@@ -484,10 +565,11 @@ void Table::Private::writeField(int field, std::optional<QString> value)
 void Table::Private::deleteCurrent()
 {
     const std::uint32_t record = view.record(view.cursor());
-    const auto failure = storage.deleteRecord(records.rowid(record));
-    if (failure)
-        storage.raise(QStringLiteral("delete the record from"), *failure,
-                      state == DataSetState::Edit || state == DataSetState::Insert);
+    try {
+        storage->remove(definitions, records.rowid(record), originalValues(record));
+    } catch (const EDatabaseError& e) {
+        throwPending(e, state == DataSetState::Edit || state == DataSetState::Insert);
+    }
     const bool wasEditing = state == DataSetState::Edit;
     state = DataSetState::Browse;
     pending.clear();
@@ -500,6 +582,7 @@ void Table::Private::deleteCurrent()
     Q_EMIT q.recordsChanged();
     Q_EMIT q.currentChanged();
     followDetails();
+    resumeRefreshes();
 }
 
 } // namespace velorin::db

@@ -11,9 +11,11 @@
 #include "RecordView.h"
 #include "Table.h"
 #include "TableStorage.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -79,8 +81,17 @@ public:
     void drop();
     void writeField(int field, std::optional<QString> value);
     void deleteCurrent();
-    void readBack(std::uint32_t record);
+    // A record's values as this table holds them, as read from its storage.
+    RecordValues originalValues(std::uint32_t record) const;
+    // Rethrows a failed write, adding that the record is still pending when it is.
+    [[noreturn]] static void throwPending(const EDatabaseError& error, bool recordPending);
     void showRecord(std::uint32_t record, int fallbackRow);
+
+    // Refreshing: the reload itself, done only when wanted and no record is pending.
+    void refreshWhenSettled();
+    bool anyPending() const;
+    // After a record was settled: the refreshes it held back, here and in the masters above.
+    void resumeRefreshes();
 
     std::vector<Table*> details() const;
     void settleDetails();
@@ -100,7 +111,7 @@ public:
     bool active = false;
     DataSetState state = DataSetState::Inactive;
     // Loading the rest of a table held in part changes no state a caller sees.
-    mutable TableStorage storage;
+    mutable std::unique_ptr<TableStorage> storage;
     std::vector<FieldDefinition> definitions;
     std::vector<FieldType> types;
     std::vector<std::unique_ptr<Field>> fields;
@@ -123,6 +134,9 @@ public:
     // Set while the table is destroyed: a record that cannot be stored then is lost.
     bool destroying = false;
     std::uint32_t testRecord = 0;
+    // A refresh was asked for and is not done yet; queued: a call to do it is on its way.
+    bool refreshWanted = false;
+    bool refreshQueued = false;
 };
 
 } // namespace velorin::db

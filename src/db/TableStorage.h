@@ -3,25 +3,21 @@
 
 #pragma once
 
-#include "Aliases.h"
 #include "FieldType.h"
-#include "SqliteConnection.h"
-#include "SqliteStatement.h"
+#include "runtime/EDatabaseError.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace velorin::db {
 
 class RecordStore;
 
-// One field as the table file declares it.
+// One field as the storage declares it; size is the width of a Text field, 0 for the others.
 struct FieldDefinition
 {
     QString name;
@@ -29,123 +25,187 @@ struct FieldDefinition
     int size;
 };
 
-// The file behind an open table: every SQLite call of the engine is made here, from
-// recognising and opening the file through loading its records to writing them back.
+// A record's values as text, in field order; nullopt is an empty (null) field. Numbers are
+// written as QString::number(value, 'g', 15) with the regional decimal separator, integers
+// in decimal, date-times in ISO 8601 (date only at midnight), as Field reads and writes them.
+using RecordValues = std::vector<std::optional<QString>>;
+
+// Identifies a record of an open table for as long as it is open. A SQLite table uses its row
+// id; a storage whose records are found otherwise (a server table by its primary key) numbers
+// them itself and finds them by the original values it is given with each write.
+using RecordId = std::int64_t;
+
+// What a table asks of its storage when it opens.
+struct StorageRequest
+{
+    QString alias;
+    QString tableName;
+    // Names the table and its alias in every message ("table 'X' of alias 'Y'").
+    QString context;
+    // The index a master link runs on, NAME:FIELD, for the command that converts a Paradox table.
+    QString indexForImport;
+};
+
+// Where the records of an open table live: a SQLite file in the alias's folder, or a table on
+// a database server. TableStorageFactory opens one from what the alias leads to; the Table
+// above it (records in memory, cursor, filter, master link, record states, data sources) is
+// the same for every storage. All calls come from the user-interface thread.
+//
+// What each operation must guarantee:
+//
+// - Opening (the implementation's constructor or factory) fails with EDatabaseError
+//   "Cannot open <context>: <reason>" (failOpen) for anything that stops the table from being
+//   read: unreachable storage, missing table, an unknown field type.
+// - fields() gives every field in the table's own order, each mapped to one FieldType; it is
+//   asked once, right after opening. The vectors of definitions passed to later calls are
+//   these.
+// - indexFields() gives the fields of the named index (name compared without regard to case)
+//   in the index's order, for the master link and the table order; EDatabaseError "Cannot
+//   open …: the table has no index '<name>'" when there is none.
+// - load() fills the store with every record: RecordStore::reset, one appendRowid(RecordId)
+//   per record with its values column by column, then resetOrder. Records come in table order:
+//   by the index fields (nulls first, numbers by value, text by its UTF-16 code units) and then
+//   by RecordId, the order RecordStore::placeInOrder keeps for records stored later. Fields that
+//   `wanted` leaves out (only asked for tables opened read-only) are setLoaded(false).
+//   loadStart(), firstIndexFields(), loadColumn() and scan() serve read-only tables held in
+//   part; the defaults of the first two are right for a storage that always loads everything.
+// - read() gives one record's values as stored now, or nullopt when it is no longer there
+//   (deleted by someone else); it never changes what the table holds.
+// - checkUnchanged() throws EDatabaseError "Cannot read <context>: <reason>" when the storage no
+//   longer holds the table that was opened (its file replaced or removed): reads of a table
+//   held only in part would otherwise mix two tables.
+// - readOnlyReason() is empty for a table this process may write; otherwise it says why not,
+//   as the end of "Cannot store the record in <context>: <reason>".
+// - insert(), update() and remove() (implemented as insertRecord(), updateRecord(),
+//   removeRecord()) each make one transaction that is committed before they return; when they
+//   throw, nothing at all was written. The wrappers refuse with readOnlyReason() when it is not
+//   empty, so the implementations are called only for a writable table. Failures are
+//   EDatabaseError "Cannot store the record in <context>: <reason>" (insert, update) or
+//   "Cannot delete the record from <context>: <reason>" (remove; failStore, failDelete),
+//   written for the user: a violated key, a lock held by another program, a full disk, a lost
+//   connection. The table adds that the record is still pending and keeps it so.
+//   `written` lists the fields to write: for an insert those the record sets, for an update
+//   those changed; never an Autoincrement field. `original` is the record as this table read
+//   it: a storage shared by several workstations writes or deletes only while the stored
+//   record still holds those values, and otherwise refuses ("The record was changed by another
+//   user since it was read", "… was deleted by another user") without writing.
+//   insert() returns the new record's id and every value as stored, engine-assigned ones
+//   (Autoincrement) included; update() returns the values as stored. The table holds what they
+//   return in place of what it wrote, so values come back written as load() writes them.
+// - A storage that learns that others changed the table (a server's notification, or a write
+//   refused because another user changed the record) calls notifyChanged(). The table only
+//   notes it and reloads with load() at its next idle moment, never while a record of it or of
+//   a detail is pending: once the user cancels, the values now stored show.
 class TableStorage
 {
 public:
-    struct Failure
+    struct Inserted
     {
-        int code;
-        QString message;
+        RecordId id;
+        RecordValues values;
     };
 
-    // Text that names the table in every error message.
-    void setContext(const QString& context) { m_context = context; }
-    // The index a Paradox table would need, NAME:FIELD, for the command that converts it.
-    void setIndexForImport(const QString& index) { m_indexForImport = index; }
+    virtual ~TableStorage() = default;
+    TableStorage(const TableStorage&) = delete;
+    TableStorage& operator=(const TableStorage&) = delete;
+
+    // EDatabaseError "Cannot open <context>: <reason>".
+    [[noreturn]] static void failOpen(const QString& context, const QString& reason)
+    {
+        throw EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(context, reason));
+    }
+
+    // Structure.
+    virtual std::vector<FieldDefinition> fields() = 0;
+    virtual std::vector<int> indexFields(const QString& indexName, int fieldCount) = 0;
+    virtual QString readOnlyReason() const = 0;
+
+    // Reading.
+    virtual void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                      RecordStore& store, const std::vector<bool>& wanted = {}) = 0;
+    // The first `first` records in table order of a table without index fields, and the count
+    // of all (RecordStore::setPartial); false, with nothing loaded, when there are no more than
+    // `first` or the storage does not load in part. The rest comes with load().
+    virtual bool loadStart(const std::vector<FieldDefinition>& /*fields*/, RecordStore& /*store*/,
+                           const std::vector<bool>& /*wanted*/, std::size_t /*first*/)
+    {
+        return false;
+    }
+    // Which fields the table's first index holds; a read-only table holds those from the start.
+    // None by default: then every field but large text is held.
+    virtual std::vector<bool> firstIndexFields(int fieldCount) const
+    {
+        return std::vector<bool>(std::size_t(fieldCount), false);
+    }
+    // Loads one column left unloaded by load(), for the records the store holds.
+    virtual void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                            int field, RecordStore& store) const = 0;
+    // Calls test(record, value) for one field of every record of the store, in table order,
+    // with the value's first `characters` characters at least (all of it when shorter).
+    virtual void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                      int field, const RecordStore& store, qsizetype characters,
+                      const std::function<void(std::uint32_t, QStringView)>& test) = 0;
+    virtual std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields,
+                                             RecordId id) const = 0;
+    virtual void checkUnchanged() const {}
+
+    // Writing, refused with readOnlyReason() when it is not empty.
+    Inserted insert(const std::vector<FieldDefinition>& fields, const RecordValues& values,
+                    const std::vector<std::size_t>& written)
+    {
+        refuseIfReadOnly(&TableStorage::failStore);
+        return insertRecord(fields, values, written);
+    }
+    RecordValues update(const std::vector<FieldDefinition>& fields, RecordId id, const RecordValues& original,
+                        const RecordValues& values, const std::vector<std::size_t>& written)
+    {
+        refuseIfReadOnly(&TableStorage::failStore);
+        return updateRecord(fields, id, original, values, written);
+    }
+    void remove(const std::vector<FieldDefinition>& fields, RecordId id, const RecordValues& original)
+    {
+        refuseIfReadOnly(&TableStorage::failDelete);
+        removeRecord(fields, id, original);
+    }
+
+    // Whom notifyChanged() tells; one handler, replaced by the next.
+    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
+
+protected:
+    explicit TableStorage(QString context) : m_context(std::move(context)) {}
     const QString& context() const { return m_context; }
-    [[noreturn]] void fail(const QString& reason) const;
+    [[noreturn]] void failStore(const QString& reason) const
+    {
+        throw EDatabaseError(QStringLiteral("Cannot store the record in %1: %2").arg(m_context, reason));
+    }
+    [[noreturn]] void failDelete(const QString& reason) const
+    {
+        throw EDatabaseError(QStringLiteral("Cannot delete the record from %1: %2").arg(m_context, reason));
+    }
+    void notifyChanged() const
+    {
+        if (m_changeHandler)
+            m_changeHandler();
+    }
 
-    // Finds the table's file through the alias and opens it; EDatabaseError on any failure.
-    void open(const Aliases& aliases, const QString& alias, const QString& tableName);
-    void close();
-    const QString& filePath() const { return m_filePath; }
-
-    std::vector<FieldDefinition> readFields();
-    // The fields of the named index, in its order.
-    std::vector<int> readIndex(const QString& indexName, int fieldCount);
-    // Every record, in the order of the index fields and then of the row id; the values of
-    // the fields that `wanted` marks (all when it is empty), the other columns left unloaded.
-    void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-              RecordStore& store, const std::vector<bool>& wanted = {});
-    // The first `first` records in row id order, the table order of a table without index
-    // fields, and the count of all; false, with nothing loaded, when there are no more than
-    // `first`. The rest comes with load().
-    bool loadStart(const std::vector<FieldDefinition>& fields, RecordStore& store,
-                   const std::vector<bool>& wanted, std::size_t first);
-    // Which fields the table's first index (not partial) holds; none when it has no index.
-    std::vector<bool> firstIndexFields(int fieldCount) const;
-    // Loads one column left unloaded at load().
-    void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                    int field, RecordStore& store) const;
-    // Reads one field of every record in table order and calls test(record, value) with the
-    // value's first `characters` characters at least (all of it when shorter). EDatabaseError
-    // when the file no longer holds the records loaded.
-    template <typename Test>
-    void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
-              const RecordStore& store, qsizetype characters, Test&& test);
-
-    // Writing. Each runs in one transaction committed before return; the failure, if any,
-    // comes back after rolling back. A new record's row id is set into rowid.
-    std::optional<Failure> insertRecord(const std::vector<FieldDefinition>& fields,
-                                        const std::vector<std::optional<QString>>& values,
-                                        const std::vector<std::size_t>& written, std::int64_t& rowid);
-    std::optional<Failure> updateRecord(const std::vector<FieldDefinition>& fields,
-                                        const std::vector<std::optional<QString>>& values,
-                                        const std::vector<std::size_t>& written, std::int64_t rowid);
-    std::optional<Failure> deleteRecord(std::int64_t rowid);
-    // EDatabaseError for a failed write, its reason put in the user's words.
-    [[noreturn]] void raise(const QString& action, const Failure& failure, bool recordPending) const;
-
-    // Every field of one record as the file holds it now; nullopt when the file does not
-    // give the record back.
-    std::optional<std::vector<std::optional<QString>>> readRecord(const std::vector<FieldDefinition>& fields,
-                                                                  std::int64_t rowid) const;
-    // EDatabaseError when the file was removed or replaced since it was opened: reads of a
-    // table held only in part would otherwise mix two files.
-    void checkUnchanged() const;
-    // The start of a text column of the current row, decoded into buffer.
-    static void columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer);
+    virtual Inserted insertRecord(const std::vector<FieldDefinition>& fields, const RecordValues& values,
+                                  const std::vector<std::size_t>& written) = 0;
+    virtual RecordValues updateRecord(const std::vector<FieldDefinition>& fields, RecordId id,
+                                      const RecordValues& original, const RecordValues& values,
+                                      const std::vector<std::size_t>& written) = 0;
+    virtual void removeRecord(const std::vector<FieldDefinition>& fields, RecordId id,
+                              const RecordValues& original) = 0;
 
 private:
-    struct Identity
+    void refuseIfReadOnly(void (TableStorage::*fail)(const QString&) const) const
     {
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool operator==(const Identity& other) const
-        {
-            return device == other.device && inode == other.inode;
-        }
-    };
-    static std::optional<Identity> identityOf(const QString& path);
-    QString selectSql(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                      const std::vector<bool>& wanted) const;
-    // An index (not partial) that holds every field `wanted` marks; empty when there is none.
-    QString coveringIndex(const std::vector<bool>& wanted) const;
-    // Steps a table-order query whose first column is the row id and checks it against the
-    // records loaded, in table order; each row goes to row(record, statement).
-    void stepInLoadOrder(const QString& sql, const RecordStore& store,
-                         const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const;
-    void ensureWritable();
-    std::optional<Failure> transact(const std::function<bool()>& body);
+        const QString reason = readOnlyReason();
+        if (!reason.isEmpty())
+            (this->*fail)(reason);
+    }
 
     QString m_context;
-    QString m_indexForImport;
-    QString m_filePath;
-    QString m_sqlName;
-    SqliteConnection m_db;
-    std::optional<Identity> m_identity;
-    mutable std::unique_ptr<SqliteStatement> m_recordRead;
-    bool m_journalChecked = false;
-    // The file or its folder cannot be written by this process: opened for reading only.
-    bool m_readOnly = false;
+    std::function<void()> m_changeHandler;
 };
-
-template <typename Test>
-void TableStorage::scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                        int field, const RecordStore& store, qsizetype characters, Test&& test)
-{
-    std::vector<bool> wanted(fields.size(), false);
-    wanted[std::size_t(field)] = true;
-    // Three UTF-8 bytes give at least one UTF-16 unit: enough bytes for the characters asked.
-    const auto bytes = std::size_t(characters) * 3 + 3;
-    QString buffer;
-    stepInLoadOrder(selectSql(fields, indexFields, wanted), store,
-                    [&](std::uint32_t record, sqlite3_stmt* stmt) {
-                        columnPrefix(stmt, 1, bytes, buffer);
-                        test(record, QStringView(buffer));
-                    });
-}
 
 } // namespace velorin::db

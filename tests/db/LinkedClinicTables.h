@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
+#pragma once
+
+#include "db/DataSource.h"
+#include "db/Table.h"
+
+#include <QString>
+
+// The patient and examination tables linked as the examination page links them: YAPGEREK.DB
+// a detail of HASTA.DB on PNO through index pn1. Any fixture with setUp(table, tableName)
+// gives the tables their alias, so the same cases run on every storage. Not opened here.
+struct LinkedClinicTables
+{
+    velorin::db::Table patients;
+    velorin::db::DataSource patientSource;
+    velorin::db::Table exams;
+
+    template <typename Fixture> explicit LinkedClinicTables(const Fixture& fx)
+    {
+        fx.setUp(patients, QStringLiteral("HASTA.DB"));
+        patientSource.setDataSet(&patients);
+        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
+        exams.setIndexName(QStringLiteral("pn1"));
+        exams.setMasterSource(&patientSource);
+        exams.setMasterFields(QStringLiteral("PNO"));
+    }
+
+    void open()
+    {
+        patients.open();
+        exams.open();
+    }
+};
