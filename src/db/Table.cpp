@@ -188,7 +188,10 @@ void Table::setOnFilterRecord(FilterRecordHook hook)
     d->hook = std::move(hook);
     if (d->active && d->filtered) {
         d->settle();
-        d->rebuildVisible();
+        if (d->reopenIfChanged())
+            return;
+        if (!d->refilter())
+            return;
         d->view.toFirst();
         Q_EMIT recordsChanged();
         Q_EMIT currentChanged();
@@ -212,8 +215,11 @@ void Table::setFiltered(bool on)
     const bool changed = d->filtered != on;
     d->settle();
     d->filtered = on;
+    if (d->reopenIfChanged())
+        return;
     if (changed || on) {
-        d->rebuildVisible();
+        if (!d->refilter())
+            return;
         Q_EMIT recordsChanged();
     }
     d->view.toFirst();
@@ -274,6 +280,8 @@ void Table::moveToRow(int row)
     if (!d->active)
         throw EDatabaseError(
             QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(d->context()));
+    if (d->reopenIfChanged())
+        return;
     const int count = d->rowCount();
     if (count == 0)
         return;
@@ -303,8 +311,15 @@ QStringView Table::valueAt(int row, int fieldIndex) const
         const auto& value = d->pending.value(f);
         return value ? QStringView(*value) : QStringView();
     }
-    // Grids ask while painting: a file that went away shows as empty cells, and the next
-    // read through a field reports it.
+    // Grids ask while painting: a record the file does not give shows as empty cells, and
+    // the next read through a field reports it.
+    if (d->ordered) {
+        try {
+            return d->recordValue(std::uint32_t(record), fieldIndex);
+        } catch (const EDatabaseError&) {
+            return {};
+        }
+    }
     try {
         d->ensureRecord(std::uint32_t(record));
         d->ensureColumn(fieldIndex);
@@ -390,6 +405,16 @@ void Table::deleteRecord()
             QStringLiteral("Cannot perform this operation on an empty dataset (%1)").arg(d->context()));
     d->settleDetails();
     d->deleteCurrent();
+}
+
+void Table::setForegroundLimit(std::size_t records)
+{
+    d->foregroundLimit = records;
+}
+
+bool Table::busy() const
+{
+    return d->passPending;
 }
 
 void Table::refresh()

@@ -58,8 +58,20 @@ public:
     bool readOnly() const;
     static constexpr int kLargeTextWidth = 255;
     // Records a read-only table without index fields loads at open, enough for a grid's first
-    // screen; the rest is loaded when first needed.
+    // screen; the rest is loaded when first needed. A dictionary file written in dictionary
+    // order and marked so (DictionaryMark) loads none: its records are read as they are shown,
+    // and a headword search is a binary search over the file.
     static constexpr std::size_t kFirstRecords = 256;
+    // Work over every record of a read-only table for a new filter (loading the records, reading
+    // a field of each from the file, calling a filter hook for each) leaves the user-interface
+    // thread beyond this many records: file reads go to a thread of their own, hook calls run in
+    // slices of at most this many records between events. The filter's results then show when
+    // that work ends (busy() until then), with the same signals and cursor move, and a newer
+    // filter stops it. Tests set a small limit.
+    static constexpr std::size_t kForegroundLimit = 20000;
+    void setForegroundLimit(std::size_t records);
+    // A filter's work is under way; its results are not shown yet.
+    bool busy() const;
     const QString& indexName() const { return m_indexName; }
     void setMasterSource(DataSource* master);
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"
