@@ -102,8 +102,9 @@ void writeDictionary(Dictionary& d)
 {
     QDir().mkpath(d.folder);
     Words words;
-    TableWriter writer(d.file, d.shape.definitionBytes > 0 ? QStringLiteral("Esp VARCHAR(40), Eng VARCHAR(2000)")
-                                                           : QStringLiteral("Esp VARCHAR(40), Eng VARCHAR(80)"));
+    TableWriter writer(d.file, d.shape.definitionBytes > 0
+                                   ? QStringLiteral("Esp VARCHAR(40), Eng VARCHAR(2000)")
+                                   : QStringLiteral("Esp VARCHAR(40), Eng VARCHAR(80)"));
     if (d.shape.sorted)
         writer.orderAsDictionary(QStringLiteral("Esp"));
     auto& insert = writer.insert(QStringLiteral("Esp,Eng"), 2);
@@ -209,8 +210,8 @@ int main(int argc, char** argv)
         d.page = makePage(d);
         d.page->show();
         d.page->FrameShow();
-        for (const char* prefix : {"c", "ca", "cas", "casa", "z", "zz9", "a", "ab", "ñ", "ñu",
-                                   "é", "m", "ma", "mar", "p", "pe", "per", "b", "x", "q"}) {
+        for (const char* prefix : {"c", "ca", "cas", "casa", "z", "zz9", "a",   "ab", "ñ", "ñu",
+                                   "é", "m",  "ma",  "mar",  "p", "pe",  "per", "b",  "x", "q"}) {
             d.page->yulFindEdit1->setText(QString::fromUtf8(prefix));
             d.page->yulFindEdit1->RunSearch();
             waitUntilDone(*d.page);
@@ -405,8 +406,8 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.1f %10s\n", "first search after creation at 1M (ms)", reporter.medians["first/1M"],
                 "-");
     std::printf("%-44s %10.1f %10s\n", "page creation at 10M (ms)", reporter.medians["create/10M"], "<= 30");
-    std::printf("%-44s %10.1f %10s\n", "first search after creation at 10M (ms)", reporter.medians["first/10M"],
-                "<= 10");
+    std::printf("%-44s %10.1f %10s\n", "first search after creation at 10M (ms)",
+                reporter.medians["first/10M"], "<= 10");
     std::printf("%-44s %10.1f %10s\n", "page creation, 1M x 900-byte definitions (ms)",
                 reporter.medians["create/1M-900B"], "-");
     std::printf("%-44s %10.1f %10s\n", "resident bytes/record, 1M x 900 B, searched",

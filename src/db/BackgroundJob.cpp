@@ -30,7 +30,8 @@ BackgroundJob::BackgroundJob(QObject* context, std::function<void(Control&)> wor
         work(shared->control);
         if (shared->control.stopped())
             return;
-        QMetaObject::invokeMethod(context, [shared] { deliver(shared); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [shared] { deliver(shared); }, Qt::QueuedConnection);
     });
 }
 

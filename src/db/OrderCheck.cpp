@@ -28,7 +28,7 @@ OrderCheck::OrderCheck(QObject* context, std::unique_ptr<TableStorage> storage,
                       previous = value.toString();
                       return inOrder;
                   });
-                  verdict->broken = !inOrder || expected != RecordId(records);
+                  verdict->broken = !control.stopped() && (!inOrder || expected != RecordId(records));
               } catch (const Exception&) {
                   // Unreadable or interrupted: the reads of the table itself will tell.
               }

@@ -59,7 +59,8 @@ bool RecordStore::sortOrderByRowid()
             constexpr auto none = std::numeric_limits<std::uint32_t>::max();
             std::vector<std::uint32_t> places(std::size_t(span) + 1, none);
             for (std::uint32_t record = 0; record < m_rowids.size(); ++record) {
-                std::uint32_t& place = places[std::size_t(std::uint64_t(m_rowids[record]) - std::uint64_t(*low))];
+                std::uint32_t& place =
+                    places[std::size_t(std::uint64_t(m_rowids[record]) - std::uint64_t(*low))];
                 if (place != none)
                     return false;
                 place = record;

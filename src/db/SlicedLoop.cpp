@@ -14,8 +14,8 @@ namespace velorin::db {
 
 SlicedLoop::SlicedLoop(std::size_t count, std::size_t slice, std::function<void(std::size_t)> body,
                        std::function<void()> done, std::function<void(const QString&)> failed)
-    : m_count(count), m_slice(std::max<std::size_t>(slice, 1)), m_body(std::move(body)), m_done(std::move(done)),
-      m_failed(std::move(failed))
+    : m_count(count), m_slice(std::max<std::size_t>(slice, 1)), m_body(std::move(body)),
+      m_done(std::move(done)), m_failed(std::move(failed))
 {
 }
 

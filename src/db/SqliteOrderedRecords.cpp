@@ -33,7 +33,8 @@ std::unique_ptr<SqliteOrderedRecords> SqliteOrderedRecords::open(sqlite3* db, co
         return nullptr;
     int field = -1;
     for (std::size_t f = 0; f < fields.size() && field < 0; ++f) {
-        if (fields[f].type == FieldType::Text && fields[f].name.compare(mark->field, Qt::CaseInsensitive) == 0)
+        if (fields[f].type == FieldType::Text &&
+            fields[f].name.compare(mark->field, Qt::CaseInsensitive) == 0)
             field = int(f);
     }
     if (field < 0)

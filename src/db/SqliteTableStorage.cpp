@@ -119,8 +119,8 @@ void SqliteTableStorage::interrupt()
     sqlite3_interrupt(m_db.handle());
 }
 
-void SqliteTableStorage::scanIds(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                                 int field, qsizetype characters,
+void SqliteTableStorage::scanIds(const std::vector<FieldDefinition>& fields,
+                                 const std::vector<int>& indexFields, int field, qsizetype characters,
                                  const std::function<bool(RecordId, QStringView)>& test)
 {
     std::vector<bool> wanted(fields.size(), false);
@@ -277,8 +277,9 @@ void SqliteTableStorage::load(const std::vector<FieldDefinition>& fields, const 
 
 std::size_t SqliteTableStorage::countWithoutIndex() const
 {
-    SqliteStatement count(m_db.handle(), QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED")
-                                             .arg(SqliteConnection::quoted(m_sqlName)));
+    SqliteStatement count(
+        m_db.handle(),
+        QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(SqliteConnection::quoted(m_sqlName)));
     if (!count.statement() || count.step() != SQLITE_ROW)
         fail(m_db.errorMessage());
     return std::size_t(std::max<std::int64_t>(count.columnInt64(0), 0));

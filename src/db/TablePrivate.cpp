@@ -85,7 +85,7 @@ void Table::Private::holdRecords()
 {
     records.clear();
     const bool inPart = openReadOnly && indexFields.empty() && link.linkField() < 0;
-    if (inPart) {
+    if (inPart && !orderGivenUp) {
         ordered = storage->orderedRecords(definitions);
         if (ordered) {
             // The mark could be older than an edit made by other means: the order is checked
@@ -97,8 +97,8 @@ void Table::Private::holdRecords()
                 // No second look at the file: the reads of the table itself still notice.
             }
             if (another)
-                orderCheck = std::make_unique<OrderCheck>(&q, std::move(another), definitions, ordered->field(),
-                                                          ordered->size(), [this] {
+                orderCheck = std::make_unique<OrderCheck>(&q, std::move(another), definitions,
+                                                          ordered->field(), ordered->size(), [this] {
                                                               leaveOrder();
                                                               runSearchAgain();
                                                           });
@@ -139,6 +139,7 @@ void Table::Private::leaveOrder()
     stopPass();
     orderCheck.reset();
     ordered.reset();
+    orderGivenUp = true;
     fetchedRecord = -1;
     fetchedValues.clear();
     view.clear();
@@ -197,7 +198,8 @@ bool Table::Private::reopenIfChanged()
             same = now[f].name == definitions[f].name && now[f].type == definitions[f].type &&
                    now[f].size == definitions[f].size;
         if (!same)
-            TableStorage::failOpen(context(), QStringLiteral("its fields are not those of the file it replaced"));
+            TableStorage::failOpen(context(),
+                                   QStringLiteral("its fields are not those of the file it replaced"));
         if (!q.m_indexName.isEmpty())
             freshIndex = fresh->indexFields(q.m_indexName, int(fields.size()));
     } catch (const EDatabaseError& e) {
@@ -207,7 +209,8 @@ bool Table::Private::reopenIfChanged()
         if (reason.startsWith(opening))
             reason = reason.mid(opening.size());
         throw EDatabaseError(
-            QStringLiteral("Cannot read %1: %2, and opening it again failed: %3. The records read before stay shown.")
+            QStringLiteral(
+                "Cannot read %1: %2, and opening it again failed: %3. The records read before stay shown.")
                 .arg(context(), change, reason));
     }
     stopPass();
@@ -219,6 +222,7 @@ bool Table::Private::reopenIfChanged()
     if (!q.m_indexName.isEmpty())
         indexFields = freshIndex;
     changeTold.clear();
+    orderGivenUp = false;
     fetchedRecord = -1;
     fetchedValues.clear();
     view.clear();
@@ -236,6 +240,7 @@ void Table::Private::closeAll()
     ordered.reset();
     passPending = false;
     orderLeaving = false;
+    orderGivenUp = false;
     changeTold.clear();
     const bool wasActive = active;
     active = false;
@@ -391,7 +396,8 @@ bool Table::Private::rebuildVisible(bool mayWait)
             return true;
         }
         if (hasTest) {
-            if (const std::optional<bool> done = prefixSearch(test.fieldIndex, test.prefix, nullptr, nullptr, mayWait))
+            if (const std::optional<bool> done =
+                    prefixSearch(test.fieldIndex, test.prefix, nullptr, nullptr, mayWait))
                 return *done;
         }
         // Any other hook reads every field of every record: they are held for it.
@@ -485,8 +491,8 @@ bool Table::Private::rebuildVisible(bool mayWait)
     return true;
 }
 
-std::optional<bool> Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn,
-                                                 const QString* key, bool mayWait)
+std::optional<bool> Table::Private::prefixSearch(int field, const UpperPrefix& prefix,
+                                                 const Column* linkColumn, const QString* key, bool mayWait)
 {
     if (!openReadOnly || prefix.isEmpty())
         return std::nullopt;
@@ -697,8 +703,8 @@ bool Table::Private::startScan(int field, const UpperPrefix& prefix)
     const std::vector<int> scanOrder = ordered ? std::vector<int>() : indexFields;
     scanJob = std::make_unique<BackgroundJob>(
         &q,
-        [scanned, shared = std::shared_ptr<TableStorage>(std::move(another)), definitions = definitions, scanOrder,
-         field, prefix](BackgroundJob::Control& control) {
+        [scanned, shared = std::shared_ptr<TableStorage>(std::move(another)), definitions = definitions,
+         scanOrder, field, prefix](BackgroundJob::Control& control) {
             control.setInterrupt([shared] { shared->interrupt(); });
             try {
                 shared->scanIds(definitions, scanOrder, field, prefix.text().size(),
@@ -732,8 +738,9 @@ bool Table::Private::startScan(int field, const UpperPrefix& prefix)
                     while (at < order.size() && records.rowid(order[at]) != id)
                         ++at;
                     if (at == order.size()) {
-                        failPass(QStringLiteral("Cannot read %1: its records changed while the table was open")
-                                     .arg(context()));
+                        failPass(
+                            QStringLiteral("Cannot read %1: its records changed while the table was open")
+                                .arg(context()));
                         return;
                     }
                     passing.push_back(order[at++]);

@@ -198,6 +198,8 @@ public:
     // Read through their order: the records of a marked dictionary file, none of them held.
     mutable std::unique_ptr<OrderedRecords> ordered;
     mutable bool orderLeaving = false;
+    // The order did not hold: the file is read as one without the mark until it is closed.
+    bool orderGivenUp = false;
     // The file change the user was told of, when opening the file again failed.
     QString changeTold;
     // Records beyond which work over every record leaves the user-interface thread.

@@ -168,7 +168,8 @@ public:
         return nullptr;
     }
     virtual void scanIds(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                         int field, qsizetype characters, const std::function<bool(RecordId, QStringView)>& test);
+                         int field, qsizetype characters,
+                         const std::function<bool(RecordId, QStringView)>& test);
     virtual std::unique_ptr<TableStorage> openAnother() const { return nullptr; }
     virtual void interrupt() {}
     virtual QString changeSinceOpened() const { return {}; }
