@@ -36,24 +36,44 @@ CodePage::~CodePage()
     iconv_close(static_cast<iconv_t>(m_converter));
 }
 
-QString CodePage::decode(const char* data, qsizetype size) const
+std::optional<QString> CodePage::tryDecode(const char* data, qsizetype size, qsizetype& badAt) const
 {
     if (size == 0)
-        return {};
+        return QString();
     const auto converter = static_cast<iconv_t>(m_converter);
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    // A single-byte character never takes more than four bytes of UTF-8.
-    std::vector<char> out(std::size_t(size) * 4);
+    // Four bytes of UTF-8 per byte suffice for every single-byte code page; other encodings
+    // may ask for more.
+    std::vector<char> out(std::size_t(size) * 4 + 16);
     char* in = const_cast<char*>(data);
     std::size_t inLeft = std::size_t(size);
-    char* at = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(converter, &in, &inLeft, &at, &outLeft) == std::size_t(-1))
+    std::size_t written = 0;
+    for (;;) {
+        char* at = out.data() + written;
+        std::size_t outLeft = out.size() - written;
+        const std::size_t rc = iconv(converter, &in, &inLeft, &at, &outLeft);
+        written = std::size_t(at - out.data());
+        if (rc != std::size_t(-1))
+            break;
+        if (errno != E2BIG) {
+            badAt = qsizetype(in - data);
+            return std::nullopt;
+        }
+        out.resize(out.size() * 2);
+    }
+    return QString::fromUtf8(out.data(), qsizetype(written));
+}
+
+QString CodePage::decode(const char* data, qsizetype size) const
+{
+    qsizetype badAt = 0;
+    std::optional<QString> text = tryDecode(data, size, badAt);
+    if (!text)
         throw ToolError(
             QStringLiteral("byte 0x%1 is not a character of %2; give the right code page with --encoding")
-                .arg(unsigned(static_cast<unsigned char>(*in)), 2, 16, QLatin1Char('0'))
+                .arg(unsigned(static_cast<unsigned char>(data[badAt])), 2, 16, QLatin1Char('0'))
                 .arg(m_name));
-    return QString::fromUtf8(out.data(), qsizetype(out.size() - outLeft));
+    return *std::move(text);
 }
 
 } // namespace velorin::tools

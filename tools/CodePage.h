@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace velorin::tools {
 
@@ -22,6 +23,9 @@ public:
     const QString& name() const { return m_name; }
     // ToolError naming the code page for bytes it cannot decode.
     QString decode(const char* data, qsizetype size) const;
+    // The text, or nothing with `badAt` set to the offset of the first byte that is no
+    // character of this code page (or begins one that the data cuts short).
+    std::optional<QString> tryDecode(const char* data, qsizetype size, qsizetype& badAt) const;
 
 private:
     QString m_name;

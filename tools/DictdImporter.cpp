@@ -4,11 +4,18 @@
 #include "DictdImporter.h"
 
 #include "Dictzip.h"
+#include "OrderedRows.h"
+#include "SourceDecoder.h"
+#include "SourceFile.h"
 #include "TableWriter.h"
 #include "ToolError.h"
+#include "runtime/DictionaryOrder.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <optional>
+#include <sqlite3.h>
+#include <string_view>
 
 namespace velorin::tools {
 
@@ -29,69 +36,82 @@ bool DictdImporter::decodeNumber(QByteArrayView text, quint64& value)
 
 QString DictdImporter::translationOf(const QString& headword, const QString& text)
 {
-    QString body = text;
-    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString joined;
+    QStringView body(text);
+    if (text.contains(QLatin1Char('\r'))) {
+        joined = text;
+        joined.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        body = joined;
+    }
     body = body.trimmed();
     const qsizetype lineEnd = body.indexOf(QLatin1Char('\n'));
-    const QString firstLine = lineEnd < 0 ? body : body.left(lineEnd);
+    const QStringView firstLine = lineEnd < 0 ? body : body.left(lineEnd);
     if (firstLine.startsWith(headword) &&
         (firstLine.size() == headword.size() || firstLine.at(headword.size()).isSpace())) {
-        const QString rest = firstLine.mid(headword.size()).trimmed();
-        const QString others = lineEnd < 0 ? QString() : body.mid(lineEnd + 1);
-        body = rest.isEmpty() ? others.trimmed() : (rest + QLatin1Char('\n') + others).trimmed();
+        const QStringView rest = firstLine.mid(headword.size()).trimmed();
+        // The text is trimmed, so what follows the first line ends in a letter, if anything.
+        const QStringView others = lineEnd < 0 ? QStringView() : body.mid(lineEnd + 1);
+        if (rest.isEmpty())
+            return others.trimmed().toString();
+        if (others.isEmpty())
+            return rest.toString();
+        QString result;
+        result.reserve(rest.size() + 1 + others.size());
+        result.append(rest).append(QLatin1Char('\n')).append(others);
+        return result;
     }
-    return body;
+    return body.size() == text.size() ? text : body.toString();
 }
 
-std::vector<DictdImporter::IndexEntry> DictdImporter::readIndex(const QString& indexPath,
-                                                                const QString& dictPath, quint64 dictSize)
+std::vector<DictdImporter::IndexEntry> DictdImporter::readIndex(const SourceFile& index, const Dictzip& dict,
+                                                                const SourceDecoder& decoder)
 {
-    QFile index(indexPath);
-    if (!index.exists())
-        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
-    if (!index.open(QIODevice::ReadOnly))
-        throw ToolError(QStringLiteral("%1: cannot be read: %2").arg(indexPath, index.errorString()));
+    const QByteArray data = index.readAll();
     std::vector<IndexEntry> entries;
+    entries.reserve(std::size_t(data.count('\n')) + 1);
     int lineNumber = 0;
-    while (!index.atEnd()) {
-        QByteArray line = index.readLine();
+    // A byte-order mark belongs to no headword.
+    qsizetype lineStart = SourceDecoder::byteOrderMark(data);
+    while (lineStart < data.size()) {
+        qsizetype lineEnd = data.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = data.size();
+        QByteArrayView line(data.constData() + lineStart, lineEnd - lineStart);
+        const qsizetype at = lineStart;
+        lineStart = lineEnd + 1;
         ++lineNumber;
-        if (line.endsWith('\n'))
-            line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const QList<QByteArray> parts = line.split('\t');
+        const qsizetype tab1 = line.indexOf('\t');
+        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
+        qsizetype tab3 = tab2 < 0 ? -1 : line.indexOf('\t', tab2 + 1);
+        if (tab3 < 0)
+            tab3 = line.size();
         quint64 offset = 0;
         quint64 length = 0;
-        if (parts.size() < 3 || !decodeNumber(parts[1], offset) || !decodeNumber(parts[2], length))
+        if (tab2 < 0 || !decodeNumber(line.sliced(tab1 + 1, tab2 - tab1 - 1), offset) ||
+            !decodeNumber(line.sliced(tab2 + 1, tab3 - tab2 - 1), length))
             throw ToolError(
                 QStringLiteral("%1:%2: not a dictd index line (headword, tab, offset, tab, length)")
-                    .arg(indexPath)
+                    .arg(index.path())
                     .arg(lineNumber));
-        if (offset + length > dictSize)
+        if (offset + length > dict.size())
             throw ToolError(QStringLiteral("%1:%2: the entry lies beyond the end of %3")
-                                .arg(indexPath)
+                                .arg(index.path())
                                 .arg(lineNumber)
-                                .arg(dictPath));
-        if (parts[0].startsWith("00database") || parts[0].startsWith("00-database"))
+                                .arg(dict.file().path()));
+        const QByteArrayView headword = line.first(tab1);
+        if (headword.startsWith("00database") || headword.startsWith("00-database"))
             continue;
-        entries.push_back({parts[0], offset, length});
-    }
-    return entries;
-}
-
-std::vector<DictdImporter::Entry> DictdImporter::read(const QString& indexPath, const QString& dictPath)
-{
-    if (!QFile::exists(indexPath))
-        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
-    Dictzip dict(dictPath);
-    std::vector<Entry> entries;
-    for (const IndexEntry& entry : readIndex(indexPath, dictPath, dict.size())) {
-        const QString headword = QString::fromUtf8(entry.headword);
-        entries.push_back(
-            {headword, translationOf(headword, QString::fromUtf8(dict.read(entry.offset, entry.length)))});
+        qsizetype badAt = 0;
+        std::optional<QString> decoded = decoder.decode(headword, badAt);
+        if (!decoded)
+            throw ToolError(QStringLiteral("%1:%2: the headword '%3': %4")
+                                .arg(index.path(), QString::number(lineNumber), QString::fromUtf8(headword),
+                                     decoder.problem(headword[badAt], at + badAt)));
+        entries.push_back({*std::move(decoded), offset, length, lineNumber});
     }
     return entries;
 }
@@ -140,45 +160,98 @@ std::size_t DictdImporter::write(const std::vector<Entry>& entries, const QStrin
     return entries.size();
 }
 
-std::size_t DictdImporter::import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
-                                  const QString& headwordField, const QString& translationField)
+std::vector<std::size_t> DictdImporter::dictionaryOrder(const std::vector<IndexEntry>& entries)
 {
-    if (!QFile::exists(indexPath))
-        throw ToolError(QStringLiteral("%1: no such file").arg(indexPath));
+    // All the headwords' keys in one buffer: far less memory than a string for each.
+    QByteArray keys;
+    std::vector<std::pair<qsizetype, qsizetype>> spans(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QByteArray key = DictionaryOrder::key(entries[i].headword);
+        spans[i] = {keys.size(), key.size()};
+        keys.append(key);
+    }
+    const auto keyOf = [&](std::size_t i) {
+        return std::string_view(keys.constData() + spans[i].first, std::size_t(spans[i].second));
+    };
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&keyOf](std::size_t a, std::size_t b) { return keyOf(a) < keyOf(b); });
+    return order;
+}
+
+std::size_t DictdImporter::import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
+                                  const QString& headwordField, const QString& translationField,
+                                  const QString& encoding)
+{
+    const SourceDecoder decoder(encoding);
+    const SourceFile index(indexPath);
     Dictzip dict(dictPath);
-    const std::vector<IndexEntry> entries = readIndex(indexPath, dictPath, dict.size());
-    dict.verify();
-    // Entries are read in the text's order, so that each chunk of it inflates once per pass;
-    // the row id keeps the index's order among equal headwords.
+    SourceFile::refuseAsTarget(tablePath, {&index, &dict.file()});
+    const std::vector<IndexEntry> entries = readIndex(index, dict, decoder);
+    qsizetype headwordWidth = 1;
+    for (const IndexEntry& entry : entries)
+        headwordWidth = std::max(headwordWidth, entry.headword.size());
+    const std::vector<std::size_t> order = dictionaryOrder(entries);
+    std::vector<std::size_t> placeOf(entries.size());
+    for (std::size_t place = 0; place < order.size(); ++place)
+        placeOf[order[place]] = place;
+    // Entries are read in the text's order, so that each chunk of it inflates once.
     std::vector<std::size_t> byOffset(entries.size());
     for (std::size_t i = 0; i < byOffset.size(); ++i)
         byOffset[i] = i;
     std::stable_sort(byOffset.begin(), byOffset.end(), [&entries](std::size_t a, std::size_t b) {
         return entries[a].offset < entries[b].offset;
     });
-    const auto translation = [&](const IndexEntry& entry, const QString& headword) {
-        return translationOf(headword, QString::fromUtf8(dict.read(entry.offset, entry.length)));
-    };
-    qsizetype headwordWidth = 1;
+    // The translation's width is known only once every entry is read: the table is declared
+    // with the headword's, and given the translation's at the end.
+    TableWriter writer(tablePath, columnsFor(headwordField, headwordWidth, translationField, 1));
+    // The table takes its records fastest one after the other: translations wait for their
+    // places in dictionary order.
+    OrderedRows translations(QFileInfo(tablePath).absolutePath(), [&] {
+        std::vector<qint64> sizes(entries.size());
+        for (std::size_t place = 0; place < order.size(); ++place)
+            sizes[place] = qint64(entries[order[place]].length);
+        return sizes;
+    }());
     qsizetype translationWidth = 1;
+    QByteArray scratch;
+    // Headwords that share a text come one after the other: it is decoded once for them all.
+    const IndexEntry* decodedEntry = nullptr;
+    QString decoded;
     for (const std::size_t i : byOffset) {
-        const QString headword = QString::fromUtf8(entries[i].headword);
-        headwordWidth = std::max(headwordWidth, headword.size());
-        translationWidth = std::max(translationWidth, translation(entries[i], headword).size());
+        const IndexEntry& entry = entries[i];
+        if (!decodedEntry || decodedEntry->offset != entry.offset || decodedEntry->length != entry.length) {
+            const QByteArrayView text = dict.read(entry.offset, entry.length, scratch);
+            qsizetype badAt = 0;
+            std::optional<QString> result = decoder.decode(text, badAt);
+            if (!result)
+                throw ToolError(QStringLiteral("%1: the entry of '%2' (%3:%4): %5")
+                                    .arg(dict.file().path(), entry.headword, index.path(),
+                                         QString::number(entry.line),
+                                         decoder.problem(text[badAt], qint64(entry.offset) + badAt)));
+            decoded = *std::move(result);
+            decodedEntry = &entry;
+        }
+        const QString translation = translationOf(entry.headword, decoded);
+        translationWidth = std::max(translationWidth, translation.size());
+        translations.add(placeOf[i], translation.toUtf8());
     }
-    TableWriter writer(tablePath,
-                       columnsFor(headwordField, headwordWidth, translationField, translationWidth));
-    writer.orderAsDictionary(headwordField);
+    dict.verify();
     auto& insert = writer.insert(QStringLiteral("rowid,") + db::SqliteConnection::quoted(headwordField) +
                                      QLatin1Char(',') + db::SqliteConnection::quoted(translationField),
                                  3);
-    for (const std::size_t i : byOffset) {
-        const QString headword = QString::fromUtf8(entries[i].headword);
-        insert.bindInt64(1, qint64(i) + 1);
-        insert.bindText(2, headword);
-        insert.bindText(3, translation(entries[i], headword));
+    translations.replay([&](std::size_t place, QByteArrayView text) {
+        insert.bindInt64(1, qint64(place) + 1);
+        insert.bindText(2, entries[order[place]].headword);
+        // An empty translation is stored as an empty text, not as NULL.
+        sqlite3_bind_text(insert.statement(), 3, text.isNull() ? "" : text.data(), int(text.size()),
+                          SQLITE_STATIC);
         writer.insertRow();
-    }
+    });
+    writer.markAsDictionary(headwordField, qint64(entries.size()));
+    writer.redeclare(columnsFor(headwordField, headwordWidth, translationField, translationWidth));
     indexHeadwords(writer, headwordField);
     writer.commit(TableWriter::Journal::Delete);
     return entries.size();

@@ -3,12 +3,15 @@
 
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
 namespace velorin::tools {
 
+class Dictzip;
+class SourceDecoder;
+class SourceFile;
 class TableWriter;
 
 // Reads a dictd dictionary (`.index` and `.dict.dz`) into a dictionary table file.
@@ -21,10 +24,6 @@ public:
         QString translation;
     };
 
-    // The entries in the dictionary's order, without the `00database...` entries.
-    // ToolError naming the file and line for a missing or malformed input.
-    static std::vector<Entry> read(const QString& indexPath, const QString& dictPath);
-
     // The translation of an entry's text: the text trimmed, and without the headword
     // at the start of its first line (a pronunciation after it stays).
     static QString translationOf(const QString& headword, const QString& text);
@@ -35,10 +34,14 @@ public:
     static std::size_t write(const std::vector<Entry>& entries, const QString& tablePath,
                              const QString& headwordField, const QString& translationField);
 
-    // read() and write() in one, holding no more than the index and one entry at a time:
-    // a first pass over the entries finds the field widths, a second writes them.
+    // Reads the dictionary's entries, without its `00database...` entries, into a new table as
+    // write() lays it out, in dictionary order and marked so. Holds the index and one entry at a
+    // time, and inflates and decodes each entry once. Text is UTF-8 unless `encoding` names
+    // another. ToolError naming the file, and the entry where there is one, for a missing,
+    // malformed or undecodable input, or for a table that would replace one of them.
     static std::size_t import(const QString& indexPath, const QString& dictPath, const QString& tablePath,
-                              const QString& headwordField, const QString& translationField);
+                              const QString& headwordField, const QString& translationField,
+                              const QString& encoding = {});
 
     // dictd's base64 number; false for a character outside its alphabet or an empty text.
     static bool decodeNumber(QByteArrayView text, quint64& value);
@@ -46,14 +49,18 @@ public:
 private:
     struct IndexEntry
     {
-        QByteArray headword;
+        QString headword;
         quint64 offset;
         quint64 length;
+        int line;
     };
     // The index's entries in its order, without the `00database...` entries, each checked
-    // to lie within a dictionary of dictSize bytes.
-    static std::vector<IndexEntry> readIndex(const QString& indexPath, const QString& dictPath,
-                                             quint64 dictSize);
+    // to lie within the dictionary's text.
+    static std::vector<IndexEntry> readIndex(const SourceFile& index, const Dictzip& dict,
+                                             const SourceDecoder& decoder);
+    // The entries' numbers in dictionary order (DictionaryOrder), equal headwords in the
+    // index's order.
+    static std::vector<std::size_t> dictionaryOrder(const std::vector<IndexEntry>& entries);
     static void indexHeadwords(TableWriter& writer, const QString& headwordField);
     static QString columnsFor(const QString& headwordField, qsizetype headwordWidth,
                               const QString& translationField, qsizetype translationWidth);

@@ -5,6 +5,8 @@
 
 #include "ToolError.h"
 
+#include <QFileInfo>
+
 namespace velorin::tools {
 
 namespace {
@@ -25,7 +27,11 @@ quint32 le32(const unsigned char* p)
 
 } // namespace
 
-ParadoxBlobFile::ParadoxBlobFile(const QString& path) : m_path(path), m_file(path) {}
+ParadoxBlobFile::ParadoxBlobFile(const QString& path) : m_path(path)
+{
+    if (QFileInfo::exists(path))
+        m_file = std::make_unique<SourceFile>(path);
+}
 
 void ParadoxBlobFile::fail(const QString& what) const
 {
@@ -34,20 +40,11 @@ void ParadoxBlobFile::fail(const QString& what) const
 
 QByteArray ParadoxBlobFile::read(qint64 offset, qint64 size)
 {
-    if (!m_file.isOpen()) {
-        if (!m_file.exists())
-            fail(QStringLiteral("no such file; the table's memo and blob values are kept in it"));
-        if (!m_file.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot be read: %1").arg(m_file.errorString()));
-    }
-    if (offset < 0 || size < 0 || offset + size > m_file.size())
+    if (!m_file)
+        fail(QStringLiteral("no such file; the table's memo and blob values are kept in it"));
+    if (offset < 0 || size < 0 || offset > m_file->size() || size > m_file->size() - offset)
         fail(QStringLiteral("a value lies beyond the end of the file (cut short?)"));
-    if (!m_file.seek(offset))
-        fail(m_file.errorString());
-    QByteArray data = m_file.read(size);
-    if (data.size() != size)
-        fail(QStringLiteral("a value cannot be read: %1").arg(m_file.errorString()));
-    return data;
+    return m_file->read(offset, size);
 }
 
 QByteArray ParadoxBlobFile::value(const char* field, int fieldSize)

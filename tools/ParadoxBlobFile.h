@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "SourceFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+#include <memory>
 
 namespace velorin::tools {
 
@@ -17,6 +19,9 @@ public:
     // Opens `path`; a missing file is not an error until a value is read from it.
     explicit ParadoxBlobFile(const QString& path);
 
+    // The open file, or null when there is none.
+    const SourceFile* file() const { return m_file.get(); }
+
     // The value a field of `fieldSize` bytes holds: from the record when it fits there,
     // else from this file. Null when the pointer says the field is empty.
     // ToolError naming this file for a pointer that leads nowhere valid.
@@ -27,7 +32,7 @@ private:
     QByteArray read(qint64 offset, qint64 size);
 
     QString m_path;
-    QFile m_file;
+    std::unique_ptr<SourceFile> m_file;
 };
 
 } // namespace velorin::tools

@@ -5,12 +5,12 @@
 
 #include "CodePage.h"
 #include "ParadoxBlobFile.h"
+#include "SourceFile.h"
 #include "TableWriter.h"
 #include "ToolError.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <cmath>
@@ -18,8 +18,11 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <iconv.h>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 // pxlib's header declares its C functions without C linkage.
 extern "C" {
 #include <paradox.h>
@@ -145,6 +148,37 @@ std::optional<QString> declarationOf(Column& column)
     return std::nullopt;
 }
 
+// Whether a field of the column's type may have its size; a damaged header may say anything.
+bool sizeFits(const Column& column)
+{
+    switch (column.type) {
+    case pxfLogical:
+        return column.size == 1;
+    case pxfShort:
+        return column.size == 2;
+    case pxfLong:
+    case pxfAutoInc:
+    case pxfDate:
+    case pxfTime:
+        return column.size == 4;
+    case pxfNumber:
+    case pxfCurrency:
+    case pxfTimestamp:
+        return column.size == 8;
+    case pxfBCD:
+        return column.size == 17;
+    case pxfMemoBLOb:
+    case pxfFmtMemoBLOb:
+    case pxfBLOb:
+    case pxfGraphic:
+    case pxfOLE:
+        // The ten-byte pointer to the .MB, after at most 240 bytes kept in the record.
+        return column.size >= 10 && column.size <= 250;
+    default:
+        return column.size >= 1 && column.size <= 255;
+    }
+}
+
 bool allZero(const char* data, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -165,11 +199,15 @@ struct Document
             PX_close(doc);
         if (doc)
             PX_delete(doc);
+        // pxlib leaves a stream it was given open.
+        if (stream)
+            std::fclose(stream);
     }
     pxdoc_t* get() const { return doc; }
     pxdoc_t* operator->() const { return doc; }
 
     pxdoc_t* doc = nullptr;
+    FILE* stream = nullptr;
     bool open = false;
 };
 
@@ -185,14 +223,24 @@ void collectError(pxdoc_t*, int type, const char* message, void* data)
 class Reader
 {
 public:
-    Reader(const QString& sourcePath, const QString& encoding) : m_path(sourcePath)
+    Reader(const QString& sourcePath, const QString& encoding) : m_path(sourcePath), m_file(sourcePath)
     {
         checkFile();
         PX_boot();
         m_doc.doc = PX_new3(collectError, nullptr, nullptr, nullptr, &m_messages);
         if (!m_doc.doc)
             fail(QStringLiteral("pxlib cannot start"));
-        if (PX_open_file(m_doc.get(), QFile::encodeName(m_path).constData()) < 0)
+        // pxlib opens a file by name for writing too, which a source that may only be read
+        // refuses: it is given a stream on the file opened here for reading.
+        const int descriptor = fcntl(m_file.descriptor(), F_DUPFD_CLOEXEC, 0);
+        m_doc.stream = descriptor < 0 ? nullptr : fdopen(descriptor, "rb");
+        if (!m_doc.stream) {
+            const int error = errno;
+            if (descriptor >= 0)
+                ::close(descriptor);
+            fail(QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+        }
+        if (PX_open_fp(m_doc.get(), m_doc.stream) < 0)
             fail(QStringLiteral("not a readable Paradox table (%1)")
                      .arg(m_messages.join(QStringLiteral("; "))));
         m_doc.open = true;
@@ -204,7 +252,11 @@ public:
         try {
             m_codePage = std::make_unique<CodePage>(pageName);
         } catch (const ToolError& e) {
-            fail(e.message());
+            if (!encoding.isEmpty())
+                fail(e.message());
+            fail(QStringLiteral("the header names the code page %1, which velorin-db does not know; give the "
+                                "table's code page with --encoding")
+                     .arg(headerCodePage));
         }
         readFields();
         const QFileInfo info(m_path);
@@ -219,6 +271,12 @@ public:
     [[noreturn]] void fail(const QString& what) const
     {
         throw ToolError(QStringLiteral("%1: %2").arg(m_path, what));
+    }
+
+    // ToolError when writing `tablePath` would replace the table or its memo file.
+    void refuseAsTarget(const QString& tablePath) const
+    {
+        SourceFile::refuseAsTarget(tablePath, {&m_file, m_blobs->file()});
     }
 
     const std::vector<Column>& columns() const { return m_columns; }
@@ -253,14 +311,9 @@ private:
     // both and can loop for ever over a damaged or encrypted file.
     void checkFile()
     {
-        QFile file(m_path);
-        if (!file.exists())
-            fail(QStringLiteral("no such file"));
-        if (!file.open(QIODevice::ReadOnly))
-            fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
-        const QByteArray head = file.read(kMinimumHeaderSize);
-        if (head.size() < kMinimumHeaderSize)
+        if (m_file.size() < kMinimumHeaderSize)
             fail(QStringLiteral("not a Paradox table"));
+        const QByteArray head = m_file.read(0, kMinimumHeaderSize);
         const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
         const auto le16 = [](const unsigned char* at) { return unsigned(at[0]) | (unsigned(at[1]) << 8); };
         const auto le32 = [&](const unsigned char* at) {
@@ -282,7 +335,7 @@ private:
         if (key != 0)
             fail(QStringLiteral("the table is encrypted; remove its password in Paradox, then import it"));
 
-        const qint64 fileSize = file.size();
+        const qint64 fileSize = m_file.size();
         const qint64 blockSize = qint64(maxTableSize) * 1024;
         const unsigned fileBlocks = le16(p + 0x0c);
         const qint64 needed = qint64(headerSize) + qint64(fileBlocks) * blockSize;
@@ -301,10 +354,8 @@ private:
                          .arg(block > fileBlocks ? QStringLiteral("leads past its last block")
                                                  : QStringLiteral("runs in a circle")));
             seen[block] = true;
-            unsigned char blockHead[6];
-            if (!file.seek(qint64(headerSize) + qint64(block - 1) * blockSize) ||
-                file.read(reinterpret_cast<char*>(blockHead), 6) != 6)
-                fail(QStringLiteral("data block %1 cannot be read").arg(block));
+            const QByteArray blockStart = m_file.read(qint64(headerSize) + qint64(block - 1) * blockSize, 6);
+            const auto* blockHead = reinterpret_cast<const unsigned char*>(blockStart.constData());
             const auto lastRecord = qint16(le16(blockHead + 4));
             if (lastRecord >= 0 && qint64(lastRecord) + 6 + recordSize > blockSize)
                 fail(QStringLiteral("the file is damaged: data block %1 says it holds more than fits")
@@ -350,6 +401,11 @@ private:
             if (!declarationOf(column))
                 fail(QStringLiteral("the field %1 has the type %2, which velorin-db cannot read")
                          .arg(column.name, typeName(column.type)));
+            if (!sizeFits(column))
+                fail(QStringLiteral(
+                         "the field %1 is declared %2 with %3 bytes, which a %2 field cannot have; the "
+                         "table's header is damaged")
+                         .arg(column.name, typeName(column.type), QString::number(column.size)));
             m_columns.push_back(column);
         }
         if (offset != m_doc->px_head->px_recordsize)
@@ -481,6 +537,7 @@ private:
     }
 
     QString m_path;
+    SourceFile m_file;
     QStringList m_messages;
     Document m_doc;
     std::unique_ptr<CodePage> m_codePage;
@@ -509,13 +566,14 @@ ParadoxImporter::Report ParadoxImporter::import(const QString& sourcePath, const
                                                 const QString& encoding, const std::vector<Index>& indexes,
                                                 const QString& dictionaryOrder)
 {
-    const QFileInfo source(sourcePath);
-    const QFileInfo target(tablePath);
-    if (source.exists() && target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
-        throw ToolError(
-            QStringLiteral("%1: the table would replace its own source; write it to another folder")
-                .arg(tablePath));
+    const QString tableName = QFileInfo(tablePath).completeBaseName();
+    for (const Index& index : indexes)
+        if (index.name.compare(tableName, Qt::CaseInsensitive) == 0)
+            throw ToolError(
+                QStringLiteral("%1: the index %2 cannot take the table's own name; give it another")
+                    .arg(tablePath, index.name));
     Reader reader(sourcePath, encoding);
+    reader.refuseAsTarget(tablePath);
     const std::vector<Column>& columns = reader.columns();
 
     QStringList names;

@@ -4,6 +4,8 @@
 #include "StarDictImporter.h"
 
 #include "Dictzip.h"
+#include "SourceDecoder.h"
+#include "SourceFile.h"
 #include "TableWriter.h"
 #include "ToolError.h"
 
@@ -13,6 +15,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace velorin::tools {
@@ -35,18 +39,8 @@ quint64 be64(const char* p)
     throw ToolError(QStringLiteral("%1: %2").arg(path, what));
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.exists())
-        fail(path, QStringLiteral("no such file"));
-    if (!file.open(QIODevice::ReadOnly))
-        fail(path, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    QByteArray data = file.readAll();
-    if (data.size() != file.size())
-        fail(path, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    return data;
-}
+// An .ifo file holds a few lines of keys; anything much larger is not one.
+constexpr qint64 kMaxIfoSize = 1 << 20;
 
 // The first of `base` + each ending that exists, or empty.
 QString firstExisting(const QString& base, std::initializer_list<const char*> endings)
@@ -67,9 +61,13 @@ struct Ifo
     QByteArray sameTypeSequence;
 };
 
-Ifo readIfo(const QString& path)
+Ifo readIfo(const SourceFile& file)
 {
-    const QByteArray text = readFile(path);
+    const QString& path = file.path();
+    if (file.size() > kMaxIfoSize)
+        fail(path, QStringLiteral("%1 bytes, too large for an .ifo file").arg(file.size()));
+    QByteArray text = file.readAll();
+    text.remove(0, SourceDecoder::byteOrderMark(text));
     QList<QByteArray> lines = text.split('\n');
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
@@ -126,6 +124,7 @@ Ifo readIfo(const QString& path)
 struct Word
 {
     QByteArray text;
+    QString headword;
     quint64 offset = 0;
     quint32 size = 0;
 };
@@ -139,48 +138,73 @@ int stardictCompare(const QByteArray& a, const QByteArray& b)
     return std::strcmp(a.constData(), b.constData());
 }
 
+// A part of the dictionary that may be compressed (.idx.gz, .dict.dz) or not.
+class Source
+{
+public:
+    explicit Source(const QString& path)
+    {
+        if (path.endsWith(QLatin1String(".gz")) || path.endsWith(QLatin1String(".dz")))
+            m_zipped = std::make_unique<Dictzip>(path);
+        else
+            m_plain = std::make_unique<SourceFile>(path);
+    }
+
+    const SourceFile& file() const { return m_zipped ? m_zipped->file() : *m_plain; }
+    const QString& path() const { return file().path(); }
+    // The size of the (uncompressed) content as the file gives it.
+    quint64 size() const { return m_zipped ? m_zipped->size() : quint64(m_plain->size()); }
+
+    // The whole content, held by this object.
+    QByteArrayView content()
+    {
+        if (m_plain)
+            return m_plain->map();
+        if (!m_read) {
+            m_text = m_zipped->readAll();
+            m_read = true;
+        }
+        return m_text;
+    }
+
+private:
+    std::unique_ptr<SourceFile> m_plain;
+    std::unique_ptr<Dictzip> m_zipped;
+    QByteArray m_text;
+    bool m_read = false;
+};
+
 class Entries
 {
 public:
-    Entries(const QString& dictPath, const QByteArray& sameTypeSequence)
-        : m_path(dictPath), m_sequence(sameTypeSequence)
+    Entries(const QString& dictPath, QByteArrayView data, const QByteArray& sameTypeSequence,
+            const SourceDecoder& decoder)
+        : m_path(dictPath), m_data(data), m_sequence(sameTypeSequence), m_decoder(decoder)
     {
-        if (dictPath.endsWith(QLatin1String(".dz"))) {
-            m_data = Dictzip::readAll(dictPath);
-        } else {
-            m_file.setFileName(dictPath);
-            if (!m_file.open(QIODevice::ReadOnly))
-                fail(dictPath, QStringLiteral("cannot be read: %1").arg(m_file.errorString()));
-            m_mapped = m_file.map(0, m_file.size());
-            if (!m_mapped && m_file.size() > 0)
-                fail(dictPath, QStringLiteral("cannot be read: %1").arg(m_file.errorString()));
-            m_data = QByteArray::fromRawData(reinterpret_cast<const char*>(m_mapped), m_file.size());
-        }
     }
-    Entries(const Entries&) = delete;
-    Entries& operator=(const Entries&) = delete;
 
     qint64 size() const { return m_data.size(); }
 
     // The translation of one entry: its text parts, one after the other.
     QString translation(const Word& word, std::map<char, long long>& skipped) const
     {
-        const char* data = m_data.constData() + word.offset;
+        const char* data = m_data.data() + word.offset;
         const qsizetype size = qsizetype(word.size);
         qsizetype at = 0;
         QStringList parts;
         const auto part = [&](char type, bool last) {
-            QByteArray content;
+            QByteArrayView content;
+            const qsizetype start = at;
             const bool text = type >= 'a' && type <= 'z';
             if (last) {
-                content = QByteArray(data + at, size - at);
+                content = QByteArrayView(data + at, size - at);
                 at = size;
             } else if (text) {
                 const void* end = std::memchr(data + at, 0, std::size_t(size - at));
                 if (!end)
                     bad(word, QStringLiteral("a text part has no end"));
                 const qsizetype length = static_cast<const char*>(end) - (data + at);
-                content = QByteArray(data + at, length);
+                content = QByteArrayView(data + at, length);
                 at += length + 1;
             } else {
                 if (size - at < 4)
@@ -189,13 +213,22 @@ public:
                 at += 4;
                 if (length > quint64(size - at))
                     bad(word, QStringLiteral("a part of %1 bytes runs past the entry's end").arg(length));
-                content = QByteArray(data + at, qsizetype(length));
+                content = QByteArrayView(data + at, qsizetype(length));
                 at += qsizetype(length);
             }
-            if (StarDictImporter::isText(type))
-                parts << StarDictImporter::plainText(type, content);
-            else
+            if (!StarDictImporter::isText(type)) {
                 ++skipped[type];
+                return;
+            }
+            if (type == 'l') {
+                parts << StarDictImporter::plainText(type, content.toByteArray());
+                return;
+            }
+            qsizetype badAt = 0;
+            std::optional<QString> decoded = m_decoder.decode(content, badAt);
+            if (!decoded)
+                bad(word, m_decoder.problem(content[badAt], qint64(word.offset) + start + badAt));
+            parts << StarDictImporter::plainText(type, *std::move(decoded));
         };
         if (!m_sequence.isEmpty()) {
             for (qsizetype i = 0; i < m_sequence.size(); ++i)
@@ -216,16 +249,13 @@ private:
     [[noreturn]] void bad(const Word& word, const QString& what) const
     {
         fail(m_path, QStringLiteral("the entry of '%1' at %2: %3")
-                         .arg(QString::fromUtf8(word.text))
-                         .arg(word.offset)
-                         .arg(what));
+                         .arg(word.headword, QString::number(word.offset), what));
     }
 
     QString m_path;
+    QByteArrayView m_data;
     QByteArray m_sequence;
-    QFile m_file;
-    uchar* m_mapped = nullptr;
-    QByteArray m_data;
+    const SourceDecoder& m_decoder;
 };
 
 QString quoted(const QString& identifier)
@@ -235,9 +265,35 @@ QString quoted(const QString& identifier)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QByteArray readMaybeCompressed(const QString& path)
+// Marks where a block of markup starts or ends until the line breaks are settled.
+constexpr QChar kBlockBoundary(0x2029);
+
+// Each run of block boundaries, with the blanks around them, becomes one line break; none at
+// the start or the end of the text, nor where a line break is already there.
+QString joinBlocks(const QString& text)
 {
-    return path.endsWith(QLatin1String(".gz")) ? Dictzip::readAll(path) : readFile(path);
+    if (!text.contains(kBlockBoundary))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    bool boundary = false;
+    for (const QChar c : text) {
+        if (c == kBlockBoundary) {
+            while (!out.isEmpty() && out.back().isSpace() && out.back() != QLatin1Char('\n'))
+                out.chop(1);
+            boundary = true;
+            continue;
+        }
+        if (boundary) {
+            if (c.isSpace() && c != QLatin1Char('\n'))
+                continue;
+            boundary = false;
+            if (!out.isEmpty() && out.back() != QLatin1Char('\n') && c != QLatin1Char('\n'))
+                out += QLatin1Char('\n');
+        }
+        out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -249,21 +305,27 @@ bool StarDictImporter::isText(char type)
 
 QString StarDictImporter::plainText(char type, const QByteArray& data)
 {
-    QString text = QString::fromUtf8(data);
     if (type == 'l') {
         // Text in the dictionary maker's own encoding: UTF-8 where it is valid, else Latin-1.
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString decoded = utf8(data);
-        text = utf8.hasError() ? QString::fromLatin1(data) : decoded;
+        return plainText(type, utf8.hasError() ? QString::fromLatin1(data) : decoded);
     }
+    return plainText(type, QString::fromUtf8(data));
+}
+
+QString StarDictImporter::plainText(char type, QString text)
+{
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (type == 'g' || type == 'x' || type == 'h') {
         if (type == 'h')
             text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
+        static const QRegularExpression lineBreak(QStringLiteral("<br\\b[^>]*>"),
                                                   QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression blockEnd(
-            QStringLiteral("</(p|div|li|tr|h[1-6]|blockquote|ar|def)\\s*>"),
+        // The start and the end of a block each mark where a line ends, but never add an
+        // empty line: blocks nest and follow one another.
+        static const QRegularExpression block(
+            QStringLiteral("</?(p|div|li|ul|ol|dl|dt|dd|tr|table|h[1-6]|blockquote|pre|hr|ar|def)\\b[^>]*>"),
             QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
         // Style sheets and scripts are not part of the text.
@@ -272,7 +334,7 @@ QString StarDictImporter::plainText(char type, const QByteArray& data)
                                                    QRegularExpression::DotMatchesEverythingOption);
         text.remove(hidden);
         text.replace(lineBreak, QStringLiteral("\n"));
-        text.replace(blockEnd, QStringLiteral("\n"));
+        text.replace(block, QString(kBlockBoundary));
         text.remove(tag);
         static const QRegularExpression entity(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
         QString decoded;
@@ -310,7 +372,7 @@ QString StarDictImporter::plainText(char type, const QByteArray& data)
             last = match.capturedEnd();
         }
         decoded += QStringView(text).mid(last);
-        text = decoded;
+        text = joinBlocks(decoded);
     }
     // Lines keep their breaks; blanks at their ends and empty lines at the ends go.
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -338,9 +400,11 @@ QString StarDictImporter::plainText(char type, const QByteArray& data)
 
 StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const QString& tablePath,
                                                   const QString& headwordField,
-                                                  const QString& translationField)
+                                                  const QString& translationField, const QString& encoding)
 {
-    const Ifo ifo = readIfo(ifoPath);
+    const SourceDecoder decoder(encoding);
+    const SourceFile ifoFile(ifoPath);
+    const Ifo ifo = readIfo(ifoFile);
     QString base = ifoPath;
     if (base.endsWith(QLatin1String(".ifo")))
         base.chop(4);
@@ -352,29 +416,51 @@ StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const 
         fail(base + QStringLiteral(".dict"), QStringLiteral("no such file (nor .dict.dz)"));
     const QString synPath = firstExisting(base, {".syn"});
 
-    const QByteArray idx = readMaybeCompressed(idxPath);
-    if (idx.size() != ifo.idxFileSize)
+    Source idxSource(idxPath);
+    Source dictSource(dictPath);
+    std::unique_ptr<SourceFile> synFile;
+    if (!synPath.isEmpty())
+        synFile = std::make_unique<SourceFile>(synPath);
+    SourceFile::refuseAsTarget(tablePath, {&ifoFile, &idxSource.file(), &dictSource.file(), synFile.get()});
+
+    // Nothing beyond the size the .ifo gives is read from the index.
+    if (idxSource.size() != quint64(ifo.idxFileSize))
         fail(idxPath, QStringLiteral("it holds %1 bytes, but the .ifo's idxfilesize says %2")
-                          .arg(idx.size())
+                          .arg(idxSource.size())
                           .arg(ifo.idxFileSize));
-    const Entries entries(dictPath, ifo.sameTypeSequence);
+    const QByteArrayView idx = idxSource.content();
+    const Entries entries(dictPath, dictSource.content(), ifo.sameTypeSequence, decoder);
+
+    // Decodes a headword or synonym that begins at `at` in its file.
+    const auto decoded = [&decoder](QByteArrayView text, qsizetype at, const QString& path,
+                                    const QString& what) {
+        qsizetype badAt = 0;
+        std::optional<QString> result = decoder.decode(text, badAt);
+        if (!result)
+            fail(path, QStringLiteral("%1 ('%2'): %3")
+                           .arg(what, QString::fromUtf8(text), decoder.problem(text[badAt], at + badAt)));
+        return *std::move(result);
+    };
 
     std::vector<Word> words;
     const int offsetBytes = ifo.offsetBits / 8;
     for (qsizetype at = 0; at < idx.size();) {
-        const void* end = std::memchr(idx.constData() + at, 0, std::size_t(idx.size() - at));
-        if (!end || static_cast<const char*>(end) + 1 + offsetBytes + 4 > idx.constData() + idx.size())
+        const void* end = std::memchr(idx.data() + at, 0, std::size_t(idx.size() - at));
+        if (!end || static_cast<const char*>(end) + 1 + offsetBytes + 4 > idx.data() + idx.size())
             fail(idxPath, QStringLiteral("entry %1 is cut short").arg(words.size() + 1));
+        // A byte-order mark belongs to no headword.
+        const qsizetype start = at == 0 ? SourceDecoder::byteOrderMark(idx) : at;
         Word word;
-        word.text = QByteArray(idx.constData() + at, static_cast<const char*>(end) - (idx.constData() + at));
+        word.text = QByteArray(idx.data() + start, static_cast<const char*>(end) - (idx.data() + start));
+        word.headword = decoded(word.text, start, idxPath, QStringLiteral("entry %1").arg(words.size() + 1));
         const char* numbers = static_cast<const char*>(end) + 1;
         word.offset = offsetBytes == 8 ? be64(numbers) : be32(numbers);
         word.size = be32(numbers + offsetBytes);
         if (word.offset > quint64(entries.size()) || word.size > quint64(entries.size()) - word.offset)
-            fail(idxPath, QStringLiteral("the entry of '%1' lies beyond the end of %2")
-                              .arg(QString::fromUtf8(word.text), dictPath));
-        words.push_back(word);
-        at = numbers + offsetBytes + 4 - idx.constData();
+            fail(idxPath,
+                 QStringLiteral("the entry of '%1' lies beyond the end of %2").arg(word.headword, dictPath));
+        words.push_back(std::move(word));
+        at = numbers + offsetBytes + 4 - idx.data();
     }
     if (qint64(words.size()) != ifo.wordCount)
         fail(ifoPath, QStringLiteral("wordcount says %1 words, but %2 holds %3")
@@ -383,22 +469,28 @@ StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const 
                           .arg(words.size()));
 
     // Synonyms: a word and the number of the .idx entry it stands for.
-    std::vector<std::pair<QByteArray, quint32>> synonyms;
-    if (!synPath.isEmpty()) {
-        const QByteArray syn = readFile(synPath);
+    struct Synonym
+    {
+        QByteArray text;
+        QString headword;
+        quint32 target;
+    };
+    std::vector<Synonym> synonyms;
+    if (synFile) {
+        const QByteArray syn = synFile->readAll();
         for (qsizetype at = 0; at < syn.size();) {
             const void* end = std::memchr(syn.constData() + at, 0, std::size_t(syn.size() - at));
             if (!end || static_cast<const char*>(end) + 5 > syn.constData() + syn.size())
                 fail(synPath, QStringLiteral("entry %1 is cut short").arg(synonyms.size() + 1));
             const QByteArray text(syn.constData() + at,
                                   static_cast<const char*>(end) - (syn.constData() + at));
+            const QString headword =
+                decoded(text, at, synPath, QStringLiteral("synonym %1").arg(synonyms.size() + 1));
             const quint32 target = be32(static_cast<const char*>(end) + 1);
             if (target >= words.size())
                 fail(synPath, QStringLiteral("the synonym '%1' points at entry %2 of %3")
-                                  .arg(QString::fromUtf8(text))
-                                  .arg(target)
-                                  .arg(words.size()));
-            synonyms.emplace_back(text, target);
+                                  .arg(headword, QString::number(target), QString::number(words.size())));
+            synonyms.push_back({text, headword, target});
             at = static_cast<const char*>(end) + 5 - syn.constData();
         }
         if (ifo.synWordCount >= 0 && qint64(synonyms.size()) != ifo.synWordCount)
@@ -418,40 +510,44 @@ StarDictImporter::Report StarDictImporter::import(const QString& ifoPath, const 
     std::size_t s = 0;
     for (std::size_t w = 0; w <= words.size(); ++w) {
         while (s < synonyms.size() &&
-               (w == words.size() || stardictCompare(synonyms[s].first, words[w].text) < 0))
+               (w == words.size() || stardictCompare(synonyms[s].text, words[w].text) < 0))
             order.push_back(words.size() + s++);
         if (w < words.size())
             order.push_back(w);
     }
 
-    // Translations are made twice, to size the fields and to write them, rather than held:
-    // a large dictionary's text would not fit in memory twice over.
     Report report;
     qsizetype headwordWidth = 1;
-    qsizetype translationWidth = 1;
-    for (const Word& word : words) {
-        headwordWidth = std::max(headwordWidth, QString::fromUtf8(word.text).size());
-        translationWidth = std::max(translationWidth, entries.translation(word, report.skipped).size());
-    }
-    for (const auto& synonym : synonyms)
-        headwordWidth = std::max(headwordWidth, QString::fromUtf8(synonym.first).size());
+    for (const Word& word : words)
+        headwordWidth = std::max(headwordWidth, word.headword.size());
+    for (const Synonym& synonym : synonyms)
+        headwordWidth = std::max(headwordWidth, synonym.headword.size());
+    const auto columns = [&](qsizetype translationWidth) {
+        return QStringLiteral("%1 VARCHAR(%2), %3 VARCHAR(%4)")
+            .arg(quoted(headwordField))
+            .arg(headwordWidth)
+            .arg(quoted(translationField))
+            .arg(translationWidth);
+    };
 
-    TableWriter writer(tablePath, QStringLiteral("%1 VARCHAR(%2), %3 VARCHAR(%4)")
-                                      .arg(quoted(headwordField))
-                                      .arg(headwordWidth)
-                                      .arg(quoted(translationField))
-                                      .arg(translationWidth));
+    // Translations are made as they are written, not held: a large dictionary's text would
+    // not fit in memory. The translation's width is declared once they are all written.
+    TableWriter writer(tablePath, columns(1));
     writer.orderAsDictionary(headwordField);
     auto& insert = writer.insert(quoted(headwordField) + QLatin1Char(',') + quoted(translationField), 2);
+    qsizetype translationWidth = 1;
     std::map<char, long long> skippedAgain;
     for (const std::size_t record : order) {
         const bool synonym = record >= words.size();
-        const std::size_t word = synonym ? synonyms[record - words.size()].second : record;
-        insert.bindText(
-            1, QString::fromUtf8(synonym ? synonyms[record - words.size()].first : words[word].text));
-        insert.bindText(2, entries.translation(words[word], skippedAgain));
+        const std::size_t word = synonym ? synonyms[record - words.size()].target : record;
+        // Parts are counted once, for the word, not again for each of its synonyms.
+        const QString translation = entries.translation(words[word], synonym ? skippedAgain : report.skipped);
+        translationWidth = std::max(translationWidth, translation.size());
+        insert.bindText(1, synonym ? synonyms[record - words.size()].headword : words[word].headword);
+        insert.bindText(2, translation);
         writer.insertRow();
     }
+    writer.redeclare(columns(translationWidth));
     writer.commit(TableWriter::Journal::Delete);
     report.entries = qint64(words.size());
     report.synonyms = qint64(synonyms.size());

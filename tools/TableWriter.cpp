@@ -119,6 +119,37 @@ void TableWriter::exec(const QString& sql)
         fail(m_db.errorMessage());
 }
 
+void TableWriter::redeclare(const QString& columns)
+{
+    // SQLite keeps a table's declaration as its CREATE statement's text; a width is no part
+    // of how rows are stored, so the text may be changed in place (as SQLite's own
+    // documentation describes), and the schema's version raised so that it is read again.
+    // The first exec() puts records that wait for the dictionary order in place.
+    exec(QStringLiteral("PRAGMA writable_schema=ON"));
+    std::int64_t schemaVersion = 0;
+    {
+        db::SqliteStatement version(m_db.handle(), QStringLiteral("PRAGMA schema_version"));
+        if (!version.statement() || version.step() != SQLITE_ROW)
+            fail(m_db.errorMessage());
+        schemaVersion = version.columnInt64(0);
+    }
+    {
+        db::SqliteStatement update(
+            m_db.handle(),
+            QStringLiteral("UPDATE sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2"));
+        if (!update.statement())
+            fail(m_db.errorMessage());
+        update.bindText(
+            1,
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(db::SqliteConnection::quoted(m_tableName), columns));
+        update.bindText(2, m_tableName);
+        if (update.step() != SQLITE_DONE || sqlite3_changes(m_db.handle()) != 1)
+            fail(m_db.errorMessage());
+    }
+    exec(QStringLiteral("PRAGMA schema_version=%1").arg(schemaVersion + 1));
+    exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+}
+
 void TableWriter::orderAsDictionary(const QString& field)
 {
     if (m_insert || m_ordered || !m_orderField.isEmpty())
@@ -182,6 +213,13 @@ void TableWriter::placeInOrder()
     m_ordered = true;
     if (!m_db.exec(QStringLiteral("DROP TABLE temp.%1").arg(db::SqliteConnection::quoted(kStaging))) ||
         !mark.write(m_db.handle()))
+        fail(m_db.errorMessage());
+}
+
+void TableWriter::markAsDictionary(const QString& field, std::int64_t records)
+{
+    const db::DictionaryMark mark{field, records, DictionaryOrder::kVersion};
+    if (!mark.write(m_db.handle()))
         fail(m_db.errorMessage());
 }
 

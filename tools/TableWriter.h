@@ -7,6 +7,7 @@
 #include "db/SqliteStatement.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace velorin::tools {
@@ -33,6 +34,9 @@ public:
     const QString& tableName() const { return m_tableName; }
     // Runs statements on the new file; records inserted in dictionary order are put in place first.
     void exec(const QString& sql);
+    // Declares the columns anew, for widths known only once every row is written: the same
+    // columns of the same types, only their declared widths changed.
+    void redeclare(const QString& columns);
     // A prepared INSERT with `count` parameters for the table's first `count` columns named.
     db::SqliteStatement& insert(const QString& columnNames, int count);
     void insertRow();
@@ -44,6 +48,9 @@ public:
     // by SQLite on disk, so that memory stays small at any size; they take their places with the
     // next exec() or finish(), before any index is built on them.
     void orderAsDictionary(const QString& field);
+    // Marks the table as one in dictionary order of `field` (DictionaryMark), for a writer that
+    // gave its records their row ids 1..records in that order itself.
+    void markAsDictionary(const QString& field, std::int64_t records);
 
     enum class Placement
     {

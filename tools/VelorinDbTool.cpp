@@ -83,18 +83,21 @@ QString VelorinDbTool::usage()
     return QStringLiteral(
         "Usage: velorin-db COMMAND ...\n"
         "\n"
-        "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD\n"
+        "  import-dictd INDEX DICT_DZ TABLE --headword FIELD --translation FIELD [--encoding CODEPAGE]\n"
         "      Reads a dictd dictionary (.index and .dict.dz) into the table file TABLE,\n"
-        "      in dictionary order, without its 00database entries.\n"
+        "      in dictionary order, without its 00database entries. Text that is not UTF-8\n"
+        "      stops it, unless CODEPAGE names the code page to read such text in (ISO-8859-1,\n"
+        "      1252, ...).\n"
         "  import-paradox SOURCE.DB TABLE [--encoding CODEPAGE] [--index NAME:FIELD[,FIELD...]]...\n"
         "                [--dictionary-order FIELD]\n"
         "      Reads a Paradox table (and its .MB memo file) into the table file TABLE: its fields,\n"
         "      records and primary key, text decoded from the code page its header names or from\n"
         "      CODEPAGE (1252, 1254, CP850, ISO-8859-9, ...). Each --index adds a secondary index.\n"
         "      --dictionary-order writes the records in dictionary order of the text field FIELD.\n"
-        "  import-stardict IFO TABLE --headword FIELD --translation FIELD\n"
+        "  import-stardict IFO TABLE --headword FIELD --translation FIELD [--encoding CODEPAGE]\n"
         "      Reads a StarDict dictionary (.ifo, .idx or .idx.gz, .dict or .dict.dz, .syn) into the\n"
-        "      table file TABLE in dictionary order; synonyms become further records.\n"
+        "      table file TABLE in dictionary order; synonyms become further records. Text that is\n"
+        "      not UTF-8 stops it, unless CODEPAGE names the code page to read such text in.\n"
         "  generate-dictionary N TABLE [--headword FIELD --translation FIELD]\n"
         "      Writes N synthetic headwords with translations (fields Esp and Eng by default),\n"
         "      in dictionary order.\n"
@@ -105,6 +108,7 @@ QString VelorinDbTool::usage()
         "      Shows this text.\n"
         "\n"
         "Every table is written to a temporary file first and takes its name only when complete.\n"
+        "Sources are only read; a TABLE that is one of them, through any link, is refused.\n"
         "Dictionary order: headwords compared upper-cased, character by character, each accented\n"
         "letter right after its base letter (A Á À Â Ä Ã Å B C Ç ... N Ñ O ...), other characters\n"
         "in code-point order.\n");
@@ -124,13 +128,15 @@ int VelorinDbTool::run(const QStringList& arguments)
         }
         if (command == QLatin1String("import-dictd")) {
             const auto args =
-                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation"),
+                                        QStringLiteral("encoding")});
             if (args.positional.size() != 3)
                 throw UsageError(QStringLiteral("import-dictd needs INDEX, DICT_DZ and TABLE"));
             const QString headword = args.required(QStringLiteral("headword"));
             const QString translation = args.required(QStringLiteral("translation"));
-            const auto written = DictdImporter::import(args.positional[0], args.positional[1],
-                                                       args.positional[2], headword, translation);
+            const auto written =
+                DictdImporter::import(args.positional[0], args.positional[1], args.positional[2], headword,
+                                      translation, args.options.value(QStringLiteral("encoding")));
             m_out << QStringLiteral("%1: %2 entries\n").arg(args.positional[2]).arg(written);
             return 0;
         }
@@ -159,13 +165,15 @@ int VelorinDbTool::run(const QStringList& arguments)
         }
         if (command == QLatin1String("import-stardict")) {
             const auto args =
-                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation")});
+                Arguments::parse(rest, {QStringLiteral("headword"), QStringLiteral("translation"),
+                                        QStringLiteral("encoding")});
             if (args.positional.size() != 2)
                 throw UsageError(QStringLiteral("import-stardict needs IFO and TABLE"));
             const QString headword = args.required(QStringLiteral("headword"));
             const QString translation = args.required(QStringLiteral("translation"));
             const auto report =
-                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation);
+                StarDictImporter::import(args.positional[0], args.positional[1], headword, translation,
+                                         args.options.value(QStringLiteral("encoding")));
             m_out << StarDictImporter::describe(args.positional[1], report);
             return 0;
         }

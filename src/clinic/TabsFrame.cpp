@@ -14,6 +14,7 @@
 #include "widgets/controls/TRzSeparator.h"
 #include "widgets/controls/TRzURLLabel.h"
 #include "widgets/core/GuardedHandler.h"
+#include "widgets/core/ScrollIntoView.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/core/TColor.h"
 #include "widgets/core/TFont.h"
@@ -296,15 +297,10 @@ TFmeTabs::TFmeTabs(QWidget* parent) : TFrame(parent)
 
 TFmeTabs::~TFmeTabs()
 {
-    // The detail goes first so that it settles its pending record while its master is there.
-    // A record that cannot be stored is reported: the page is going and cannot keep it pending.
-    try {
-        Table2->close();
-        Table1->close();
-    } catch (const std::exception& e) {
-        if (const widgets::TApplication* app = widgets::TApplication::instance())
-            app->showError(QString::fromUtf8(e.what()));
-    }
+    // The detail goes first, settling its pending record while its master is there. A record
+    // it cannot store is reported by the table itself, once, as lost: the page cannot keep it.
+    delete Table2;
+    Table2 = nullptr;
 }
 
 void TFmeTabs::buildFinderRow(QWidget* panel)
@@ -480,7 +476,7 @@ bool TFmeTabs::eventFilter(QObject* watched, QEvent* event)
         watched->parent() == ScrollBox->widget()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            ScrollBox->ensureWidgetVisible(static_cast<QWidget*>(watched), scrollMargin, scrollMargin);
+            widgets::scrollIntoView(static_cast<QWidget*>(watched), scrollMargin);
     }
     if (watched == finderRow && event->type() == QEvent::Resize) {
         // Room for the scroll bar only while the row needs it.

@@ -85,7 +85,7 @@ QString normalised(const Field& field, const QString& text)
 } // namespace
 
 Field::Field(Table& table, int index, QString name, FieldType type, int size)
-    : m_table(table), m_inPass(&table.d->testing), m_index(index), m_name(std::move(name)), m_type(type),
+    : m_table(table), m_inPass(table.d->passFlag()), m_index(index), m_name(std::move(name)), m_type(type),
       m_size(size)
 {
 }
@@ -117,6 +117,11 @@ void Field::setAsString(const QString& value)
         return;
     }
     m_table.d->writeField(m_index, normalised(*this, value));
+}
+
+QString Field::valueFor(const QString& value) const
+{
+    return normalised(*this, value);
 }
 
 void Field::clear()

@@ -46,6 +46,9 @@ public:
     // fields are assigned by the engine: EDatabaseError "Field '<name>' cannot be modified".
     void setAsString(const QString& value);
     void clear();
+    // The text this field would hold for `value` as setAsString takes it (cut to size, numbers
+    // and date-times in their stored form), without writing; EConvertError when it cannot take it.
+    QString valueFor(const QString& value) const;
 
     // The value of a Date-time field; invalid when empty.
     QDateTime asDateTime() const;

@@ -21,12 +21,6 @@ void PendingRecord::clear()
     m_insertRow = -1;
 }
 
-void PendingRecord::presetChanged(std::size_t field, QString value)
-{
-    m_values[field] = std::move(value);
-    m_changed[field] = true;
-}
-
 void PendingRecord::write(std::size_t field, std::optional<QString> value)
 {
     m_values[field] = std::move(value);

@@ -24,10 +24,9 @@ public:
     bool written() const { return m_written; }
     int insertRow() const { return m_insertRow; }
 
-    // A value as the record starts with it: neither changed nor written.
+    // A value as the record starts with it (a field's value, the master's key): neither
+    // changed nor written.
     void preset(std::size_t field, QString value) { m_values[field] = std::move(value); }
-    // A value set by the engine (the master's key): changed, but not written by the user.
-    void presetChanged(std::size_t field, QString value);
     void write(std::size_t field, std::optional<QString> value);
 
 private:

@@ -6,6 +6,7 @@
 #include "SqliteStatement.h"
 
 #include <QUrl>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace velorin::db {
@@ -88,6 +89,22 @@ QString SqliteConnection::errorMessage() const
 int SqliteConnection::errorCode() const
 {
     return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
+}
+
+bool SqliteConnection::diskFull() const
+{
+    if (!m_db)
+        return false;
+    const int primary = sqlite3_extended_errcode(m_db) & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN)
+        return false;
+    const int error = sqlite3_system_errno(m_db);
+    return error == ENOSPC || error == EDQUOT;
+}
+
+QString SqliteConnection::errorReason() const
+{
+    return diskFull() ? QStringLiteral("the disk is full") : errorMessage();
 }
 
 } // namespace velorin::db

@@ -43,6 +43,11 @@ public:
 
     QString errorMessage() const;
     int errorCode() const;
+    // Whether the last failure came from a full disk or an exhausted quota, which SQLite
+    // reports as a mere I/O error where it made its journal files.
+    bool diskFull() const;
+    // errorMessage(), or "the disk is full" for such a failure.
+    QString errorReason() const;
 
 private:
     bool openReadOnly(const QString& path);

@@ -54,13 +54,13 @@ std::vector<FieldDefinition> SqliteSchema::readFields(QString& name) const
         m_db.handle(), QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND name=?1 "
                                       "COLLATE NOCASE"));
     if (!master.statement())
-        fail(m_db.errorMessage());
+        fail(m_db.errorReason());
     master.bindText(1, name);
     const int rc = master.step();
     if (rc != SQLITE_ROW) {
         if (rc == SQLITE_DONE)
             fail(QStringLiteral("the file holds no table named '%1'").arg(name));
-        fail(m_db.errorMessage());
+        fail(m_db.errorReason());
     }
     name = master.columnText(0);
     // The engine keeps records by their row id, which such tables lack.
@@ -74,7 +74,7 @@ std::vector<FieldDefinition> SqliteSchema::readFields(QString& name) const
     SqliteStatement info(m_db.handle(),
                          QStringLiteral("PRAGMA table_info(%1)").arg(SqliteConnection::quoted(name)));
     if (!info.statement())
-        fail(m_db.errorMessage());
+        fail(m_db.errorReason());
     std::vector<FieldDefinition> fields;
     while (info.step() == SQLITE_ROW) {
         const QString fieldName = info.columnText(1);

@@ -81,14 +81,34 @@ SqliteTableStorage::SqliteTableStorage(TableFile file, QString context)
 {
     if (!m_db.open(m_file.path(),
                    m_file.writable() ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly))
-        fail(m_db.errorMessage());
+        fail(m_db.errorReason());
     sqlite3_busy_timeout(m_db.handle(), 500);
+}
+
+SqliteTableStorage::~SqliteTableStorage()
+{
+    if (!m_db.isOpen() || !m_file.writable() || writeTargetChange().isEmpty())
+        return;
+    // Closing as usual would fold the journal into the file through this connection, then
+    // delete the journal by its name, which may be another file's by now. The fold goes
+    // through the connection's own descriptors to the file it belongs to; only the journal
+    // files that are still this connection's are removed.
+    m_recordRead.reset();
+    m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    sqlite3_db_config(m_db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_db.close();
+    m_file.removeOwnJournal();
 }
 
 QString SqliteTableStorage::readOnlyReason() const
 {
     if (!m_file.writable())
         return QStringLiteral("the table is read-only: its file or folder cannot be written");
+    if (!m_file.networkFileSystem().isEmpty())
+        return QStringLiteral("its folder is on a network file system (%1), where SQLite tables cannot be "
+                              "written safely; keep records that several workstations share on a database "
+                              "server (README, section \"Several workstations\")")
+            .arg(m_file.networkFileSystem());
     return {};
 }
 
@@ -197,7 +217,10 @@ void SqliteTableStorage::stepInLoadOrder(const QString& sql, const RecordStore& 
 
 std::vector<FieldDefinition> SqliteTableStorage::fields()
 {
-    return SqliteSchema(m_db, context()).readFields(m_sqlName);
+    std::vector<FieldDefinition> fields = SqliteSchema(m_db, context()).readFields(m_sqlName);
+    // Read once: a file in write-ahead mode has its journal open now.
+    m_file.noteJournal();
+    return fields;
 }
 
 std::vector<int> SqliteTableStorage::indexFields(const QString& indexName, int fieldCount)
@@ -418,6 +441,12 @@ QString SqliteTableStorage::coveringIndex(const std::vector<bool>& wanted) const
     return {};
 }
 
+QString SqliteTableStorage::writeTargetChange() const
+{
+    const QString change = m_file.changeSinceFound();
+    return change.isEmpty() ? m_file.journalChangeSinceNoted() : change;
+}
+
 void SqliteTableStorage::ensureWritable()
 {
     if (m_journalChecked)
@@ -429,10 +458,13 @@ void SqliteTableStorage::ensureWritable()
             .compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     m_db.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    m_file.noteJournal();
 }
 
 QString SqliteTableStorage::writeFailure() const
 {
+    if (m_db.diskFull())
+        return QStringLiteral("the disk is full");
     const int code = m_db.errorCode();
     switch (code & 0xff) {
     case SQLITE_BUSY:
@@ -461,6 +493,8 @@ TableStorage::Inserted SqliteTableStorage::insertRecord(const std::vector<FieldD
                                                         const RecordValues& values,
                                                         const std::vector<std::size_t>& written)
 {
+    if (const QString change = writeTargetChange(); !change.isEmpty())
+        failStore(change);
     ensureWritable();
     SqliteTransaction transaction(m_db);
     if (!transaction.begun())
@@ -490,6 +524,7 @@ TableStorage::Inserted SqliteTableStorage::insertRecord(const std::vector<FieldD
     std::optional<RecordValues> stored = read(fields, inserted.id);
     if (!transaction.commit())
         failStore(writeFailure());
+    m_file.noteJournal();
     if (stored) {
         inserted.values = std::move(*stored);
     } else {
@@ -507,6 +542,8 @@ RecordValues SqliteTableStorage::updateRecord(const std::vector<FieldDefinition>
                                               const RecordValues& /*original*/, const RecordValues& values,
                                               const std::vector<std::size_t>& written)
 {
+    if (const QString change = writeTargetChange(); !change.isEmpty())
+        failStore(change);
     ensureWritable();
     if (!written.empty()) {
         SqliteTransaction transaction(m_db);
@@ -531,6 +568,7 @@ RecordValues SqliteTableStorage::updateRecord(const std::vector<FieldDefinition>
         }
         if (!transaction.commit())
             failStore(writeFailure());
+        m_file.noteJournal();
     }
     // Stored; should the file not give it back, the written values stand for it.
     return read(fields, id).value_or(values);
@@ -539,6 +577,8 @@ RecordValues SqliteTableStorage::updateRecord(const std::vector<FieldDefinition>
 void SqliteTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fields*/, RecordId id,
                                       const RecordValues& /*original*/)
 {
+    if (const QString change = writeTargetChange(); !change.isEmpty())
+        failDelete(change);
     ensureWritable();
     SqliteTransaction transaction(m_db);
     if (!transaction.begun())
@@ -555,6 +595,7 @@ void SqliteTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fiel
     }
     if (!transaction.commit())
         failDelete(writeFailure());
+    m_file.noteJournal();
 }
 
 std::optional<RecordValues> SqliteTableStorage::read(const std::vector<FieldDefinition>& fields,

@@ -27,6 +27,7 @@ class SqliteTableStorage : public TableStorage
 public:
     // Opens the file found; EDatabaseError "Cannot open <context>: <reason>" when SQLite refuses it.
     SqliteTableStorage(TableFile file, QString context);
+    ~SqliteTableStorage() override;
 
     const QString& filePath() const { return m_file.path(); }
 
@@ -90,6 +91,9 @@ private:
     void stepInLoadOrder(const QString& sql, const RecordStore& store,
                          const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const;
     void ensureWritable();
+    // Why a write must not go ahead: the path names another file now, or none, or the journal
+    // beside it is not this connection's. Empty when it may.
+    QString writeTargetChange() const;
     // The failure of the last SQLite call, in the user's words.
     QString writeFailure() const;
 

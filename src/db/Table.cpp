@@ -3,12 +3,8 @@
 
 #include "Table.h"
 
-#include "DataLink.h"
-#include "DataSource.h"
 #include "TablePrivate.h"
 #include "runtime/EDatabaseError.h"
-
-#include <algorithm>
 
 namespace velorin::db {
 
@@ -16,39 +12,22 @@ Table::Table(QObject* parent) : QObject(parent), d(std::make_unique<Private>(*th
 
 Table::~Table()
 {
-    // A written pending record is stored as on closing; a store that fails here cannot be
-    // thrown, so the record is dropped and the loss told to the reporter.
-    d->destroying = true;
-    try {
-        close();
-    } catch (const Exception& e) {
-        const QString message = e.message() + QStringLiteral("; the record is lost");
-        if (d->errorReporter)
-            d->errorReporter(message);
-        else
-            qCritical("%s", qPrintable(message));
-        d->closeAll();
-    } catch (...) {
-        d->closeAll();
-    }
-    if (d->link.source())
-        d->link.source()->removeDetail(this);
-    const auto sources = d->sources;
-    for (const QPointer<DataSource>& source : sources) {
-        if (source && source->dataSet() == this)
-            source->setDataSet(nullptr);
-    }
+    d->destroy();
 }
 
 void Table::setErrorReporter(ErrorReporter reporter)
 {
-    d->errorReporter = std::move(reporter);
+    d->setErrorReporter(std::move(reporter));
+}
+
+void Table::setNetworkFileSystemProbe(NetworkFileSystemProbe probe)
+{
+    d->setNetworkFileSystemProbe(std::move(probe));
 }
 
 void Table::setAliases(Aliases aliases)
 {
-    d->aliases = std::move(aliases);
-    d->aliasesSet = true;
+    d->setAliases(std::move(aliases));
 }
 
 void Table::setDatabaseName(const QString& alias)
@@ -68,68 +47,32 @@ void Table::setIndexName(const QString& name)
 
 void Table::setReadOnly(bool readOnly)
 {
-    d->readOnly = readOnly;
+    d->setReadOnly(readOnly);
 }
 
 bool Table::readOnly() const
 {
-    return d->readOnly;
+    return d->isReadOnly();
 }
 
 void Table::setMasterSource(DataSource* master)
 {
-    if (d->link.source() == master)
-        return;
-    if (d->link.source())
-        d->link.source()->removeDetail(this);
-    d->link.setSource(master);
-    if (master)
-        master->addDetail(this);
+    d->setMasterSource(master);
 }
 
 void Table::setMasterFields(const QString& fieldName)
 {
-    d->link.setMasterFields(fieldName);
+    d->setMasterFields(fieldName);
 }
 
 void Table::open()
 {
-    if (d->active)
-        return;
-    try {
-        d->openAll();
-        d->state = DataSetState::Browse;
-        d->active = true;
-        d->rebuildVisible();
-        d->view.toFirst();
-        for (const QPointer<DataSource>& source : d->sources) {
-            if (!source)
-                continue;
-            for (DataLink* link : source->links())
-                link->bindFields();
-        }
-    } catch (...) {
-        d->closeAll();
-        throw;
-    }
-    Q_EMIT activeChanged(true);
-    Q_EMIT stateChanged();
-    Q_EMIT recordsChanged();
-    Q_EMIT currentChanged();
-    d->followDetails();
+    d->open();
 }
 
 void Table::close()
 {
-    if (!d->active)
-        return;
-    d->settle();
-    d->closeAll();
-    Q_EMIT activeChanged(false);
-    Q_EMIT stateChanged();
-    Q_EMIT recordsChanged();
-    Q_EMIT currentChanged();
-    d->followDetails();
+    d->close();
 }
 
 void Table::setActive(bool active)
@@ -142,24 +85,22 @@ void Table::setActive(bool active)
 
 bool Table::active() const
 {
-    return d->active;
+    return d->isActive();
 }
 
 int Table::fieldCount() const
 {
-    return int(d->fields.size());
+    return d->fieldCount();
 }
 
 Field* Table::field(int index) const
 {
-    if (index < 0 || index >= int(d->fields.size()))
-        return nullptr;
-    return d->fields[std::size_t(index)].get();
+    return d->field(index);
 }
 
 Field* Table::findField(const QString& name) const
 {
-    return d->lookup.find(d->fields, name);
+    return d->findField(name);
 }
 
 Field* Table::fieldByName(const QString& name) const
@@ -173,58 +114,29 @@ Field* Table::fieldByName(const QString& name) const
 QStringList Table::fieldNames() const
 {
     QStringList names;
-    for (const auto& field : d->fields)
-        names << field->fieldName();
+    for (int i = 0; i < d->fieldCount(); ++i)
+        names << d->field(i)->fieldName();
     return names;
 }
 
 const FilterRecordHook& Table::onFilterRecord() const
 {
-    return d->hook;
+    return d->filterHook();
 }
 
 void Table::setOnFilterRecord(FilterRecordHook hook)
 {
-    d->hook = std::move(hook);
-    if (d->active && d->filtered) {
-        d->settle();
-        if (d->reopenIfChanged())
-            return;
-        if (!d->refilter())
-            return;
-        d->view.toFirst();
-        Q_EMIT recordsChanged();
-        Q_EMIT currentChanged();
-        d->followDetails();
-    }
+    d->setFilterHook(std::move(hook));
 }
 
 bool Table::filtered() const
 {
-    return d->filtered;
+    return d->isFiltered();
 }
 
 void Table::setFiltered(bool on)
 {
-    if (!d->active) {
-        d->filtered = on;
-        return;
-    }
-    // The same value changes no filtering, but the cursor still goes back to the first
-    // record, and that re-tests every record when filtering is on.
-    const bool changed = d->filtered != on;
-    d->settle();
-    d->filtered = on;
-    if (d->reopenIfChanged())
-        return;
-    if (changed || on) {
-        if (!d->refilter())
-            return;
-        Q_EMIT recordsChanged();
-    }
-    d->view.toFirst();
-    Q_EMIT currentChanged();
-    d->followDetails();
+    d->setFiltered(on);
 }
 
 void Table::first()
@@ -234,218 +146,117 @@ void Table::first()
 
 void Table::prior()
 {
-    d->requireActive();
-    moveToRow(d->row() - 1);
+    moveToRow(currentRow() - 1);
 }
 
 void Table::next()
 {
-    d->requireActive();
-    moveToRow(d->row() + 1);
+    moveToRow(currentRow() + 1);
 }
 
 void Table::last()
 {
-    d->requireActive();
-    moveToRow(d->rowCount() - 1);
+    moveToRow(recordCount() - 1);
 }
 
 bool Table::bof() const
 {
-    return !d->active || d->rowCount() == 0 || d->row() <= 0;
+    return !d->isActive() || d->rowCount() == 0 || d->row() <= 0;
 }
 
 bool Table::eof() const
 {
-    return !d->active || d->rowCount() == 0 || d->row() >= d->rowCount() - 1;
+    return !d->isActive() || d->rowCount() == 0 || d->row() >= d->rowCount() - 1;
 }
 
 bool Table::isEmpty() const
 {
-    return !d->active || d->rowCount() == 0;
+    return !d->isActive() || d->rowCount() == 0;
 }
 
 int Table::recordCount() const
 {
-    return d->active ? d->rowCount() : 0;
+    return d->isActive() ? d->rowCount() : 0;
 }
 
 int Table::currentRow() const
 {
-    return d->active ? d->row() : -1;
+    return d->isActive() ? d->row() : -1;
 }
 
 void Table::moveToRow(int row)
 {
-    if (!d->active)
-        throw EDatabaseError(
-            QStringLiteral("Cannot perform this operation on a closed dataset (%1)").arg(d->context()));
-    if (d->reopenIfChanged())
-        return;
-    const int count = d->rowCount();
-    if (count == 0)
-        return;
-    row = std::clamp(row, 0, count - 1);
-    if (row == d->row())
-        return;
-    const std::int64_t target = d->recordAtRow(row);
-    d->settle();
-    d->view.setCursor(row);
-    if (target >= 0) {
-        const int index = d->view.indexOf(std::uint32_t(target));
-        if (index >= 0)
-            d->view.setCursor(index);
-    }
-    Q_EMIT currentChanged();
-    d->followDetails();
+    d->moveToRow(row);
 }
 
 QStringView Table::valueAt(int row, int fieldIndex) const
 {
-    if (!d->active || row < 0 || row >= d->rowCount() || fieldIndex < 0 ||
-        fieldIndex >= int(d->fields.size()))
-        return {};
-    const auto f = std::size_t(fieldIndex);
-    const std::int64_t record = d->recordAtRow(row);
-    if (record < 0 || (d->state == DataSetState::Edit && row == d->view.cursor())) {
-        const auto& value = d->pending.value(f);
-        return value ? QStringView(*value) : QStringView();
-    }
-    // Grids ask while painting: a record the file does not give shows as empty cells, and
-    // the next read through a field reports it.
-    if (d->ordered) {
-        try {
-            return d->recordValue(std::uint32_t(record), fieldIndex);
-        } catch (const EDatabaseError&) {
-            return {};
-        }
-    }
-    try {
-        d->ensureRecord(std::uint32_t(record));
-        d->ensureColumn(fieldIndex);
-    } catch (const EDatabaseError&) {
-        return {};
-    }
-    if (d->records.loaded(f))
-        return d->records.column(f).value(std::uint32_t(record));
-    // Grids ask while painting: a file that went away shows as empty cells, and the next
-    // read through a field reports it.
-    try {
-        return d->recordValue(std::uint32_t(record), fieldIndex);
-    } catch (const EDatabaseError&) {
-        return {};
-    }
+    return d->valueAt(row, fieldIndex);
 }
 
 DataSetState Table::state() const
 {
-    return d->state;
+    return d->currentState();
 }
 
 void Table::edit()
 {
-    d->requireWritable();
-    if (d->state != DataSetState::Browse)
-        return;
-    if (d->view.empty()) {
-        insert();
-        return;
-    }
-    d->settleDetails();
-    d->startPending(DataSetState::Edit, d->view.cursor());
+    d->edit();
 }
 
 void Table::insert()
 {
-    d->requireWritable();
-    d->settle();
-    d->startPending(DataSetState::Insert, std::max(d->view.cursor(), 0));
+    d->insert();
 }
 
 void Table::append()
 {
-    d->requireWritable();
-    d->settle();
-    d->startPending(DataSetState::Insert, int(d->view.size()));
+    d->append();
 }
 
 void Table::post()
 {
-    d->requireActive();
-    if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
-        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
-    d->settleDetails();
-    d->updateLinks();
-    d->store();
+    d->post();
 }
 
 void Table::updateRecord()
 {
-    d->requireActive();
-    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
-        d->updateLinks();
+    d->updateRecord();
 }
 
 void Table::cancel()
 {
-    if (!d->active || (d->state != DataSetState::Edit && d->state != DataSetState::Insert))
-        return;
-    d->drop();
+    d->cancel();
 }
 
 void Table::deleteRecord()
 {
-    d->requireWritable();
-    if (d->state == DataSetState::Insert) {
-        d->drop();
-        return;
-    }
-    if (d->view.cursor() < 0)
-        throw EDatabaseError(
-            QStringLiteral("Cannot perform this operation on an empty dataset (%1)").arg(d->context()));
-    d->settleDetails();
-    d->deleteCurrent();
+    d->deleteRecord();
 }
 
 void Table::setForegroundLimit(std::size_t records)
 {
-    d->foregroundLimit = records;
+    d->setForegroundLimit(records);
 }
 
 bool Table::busy() const
 {
-    return d->passPending;
+    return d->isBusy();
 }
 
 void Table::refresh()
 {
-    if (!d->active)
-        return;
-    d->refreshWanted = true;
-    if (d->refreshQueued)
-        return;
-    d->refreshQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            d->refreshQueued = false;
-            d->refreshWhenSettled();
-        },
-        Qt::QueuedConnection);
+    d->refresh();
 }
 
 void Table::attach(DataSource* source)
 {
-    detach(source);
-    d->sources.emplace_back(source);
+    d->attach(source);
 }
 
 void Table::detach(DataSource* source)
 {
-    d->sources.erase(
-        std::remove_if(d->sources.begin(), d->sources.end(),
-                       [source](const QPointer<DataSource>& s) { return s.isNull() || s == source; }),
-        d->sources.end());
+    d->detach(source);
 }
 
 } // namespace velorin::db

@@ -81,6 +81,12 @@ public:
     using ErrorReporter = std::function<void(const QString& message)>;
     void setErrorReporter(ErrorReporter reporter);
 
+    // Names the network file system that holds a table file's folder ("NFS"), empty for a
+    // local one; a table file there is only read. By default the kernel's file system type
+    // of the folder decides.
+    using NetworkFileSystemProbe = std::function<QString(const QString& folder)>;
+    void setNetworkFileSystemProbe(NetworkFileSystemProbe probe);
+
     // Opening: EDatabaseError naming alias and table for an unknown alias, a missing folder
     // or file, a file that is no table, a missing index; a bound control's missing field
     // fails the opening too (see DataLink). Opening an open table does nothing.

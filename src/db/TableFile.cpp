@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace velorin::db {
@@ -61,13 +62,41 @@ FileFormat formatOf(const QString& path)
     return FileFormat::Unknown;
 }
 
+QString networkFileSystemOfFolder(const QString& folder)
+{
+    struct statfs status = {};
+    if (::statfs(QFile::encodeName(folder).constData(), &status) != 0)
+        return {};
+    return TableFile::networkFileSystemOfType(qint64(status.f_type));
+}
+
 } // namespace
+
+QString TableFile::networkFileSystemOfType(qint64 type)
+{
+    // The kernel's magic numbers (linux/magic.h); f_type is signed on some architectures.
+    switch (quint32(type)) {
+    case 0x6969:
+        return QStringLiteral("NFS");
+    case 0xFF534D42:
+        return QStringLiteral("CIFS");
+    case 0xFE534D42:
+    case 0x517B:
+        return QStringLiteral("SMB");
+    default:
+        return {};
+    }
+}
 
 TableFile TableFile::find(const QString& folder, const StorageRequest& request)
 {
     const QString& context = request.context;
     const QString& tableName = request.tableName;
-    if (!QFileInfo(folder).isDir())
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.exists() && !folderInfo.isDir())
+        TableStorage::failOpen(context,
+                               QStringLiteral("the alias's path '%1' is a file, not a folder").arg(folder));
+    if (!folderInfo.isDir())
         TableStorage::failOpen(context, QStringLiteral("the alias's folder '%1' does not exist").arg(folder));
     const QByteArray folderName = QFile::encodeName(folder);
     if (access(folderName.constData(), X_OK) != 0 && errno == EACCES)
@@ -106,8 +135,12 @@ TableFile TableFile::find(const QString& folder, const StorageRequest& request)
         break;
     }
     file.m_identity = identityOf(file.m_path);
+    file.m_journal = {Companion{file.m_path + QStringLiteral("-wal"), std::nullopt},
+                      Companion{file.m_path + QStringLiteral("-shm"), std::nullopt}};
     file.m_writable =
         access(fileName.constData(), W_OK) == 0 && access(folderName.constData(), W_OK | X_OK) == 0;
+    file.m_networkFileSystem =
+        request.networkFileSystemOf ? request.networkFileSystemOf(folder) : networkFileSystemOfFolder(folder);
     return file;
 }
 
@@ -132,6 +165,38 @@ QString TableFile::changeSinceFound() const
     if (!(*now == *m_identity))
         return QStringLiteral("its file '%1' was replaced while the table was open").arg(m_path);
     return {};
+}
+
+void TableFile::noteJournal()
+{
+    for (Companion& companion : m_journal) {
+        if (!companion.identity)
+            companion.identity = identityOf(companion.path);
+    }
+}
+
+QString TableFile::journalChangeSinceNoted() const
+{
+    for (const Companion& companion : m_journal) {
+        if (!companion.identity)
+            continue;
+        const std::optional<Identity> now = identityOf(companion.path);
+        if (!now)
+            return QStringLiteral("its journal '%1' was removed while the table was open")
+                .arg(companion.path);
+        if (!(*now == *companion.identity))
+            return QStringLiteral("its journal '%1' was replaced while the table was open")
+                .arg(companion.path);
+    }
+    return {};
+}
+
+void TableFile::removeOwnJournal() const
+{
+    for (const Companion& companion : m_journal) {
+        if (companion.identity && identityOf(companion.path) == companion.identity)
+            ::unlink(QFile::encodeName(companion.path).constData());
+    }
 }
 
 } // namespace velorin::db

@@ -13,7 +13,131 @@
 namespace velorin::db {
 
 // ---------------------------------------------------------------------------------------
+// Settings and data sources
+
+void Table::Private::setAliases(Aliases value)
+{
+    aliases = std::move(value);
+    aliasesSet = true;
+}
+
+void Table::Private::setMasterSource(DataSource* master)
+{
+    if (link.source() == master)
+        return;
+    if (link.source())
+        link.source()->removeDetail(&q);
+    link.setSource(master);
+    if (master)
+        master->addDetail(&q);
+}
+
+void Table::Private::attach(DataSource* source)
+{
+    detach(source);
+    sources.emplace_back(source);
+}
+
+void Table::Private::detach(DataSource* source)
+{
+    sources.erase(
+        std::remove_if(sources.begin(), sources.end(),
+                       [source](const QPointer<DataSource>& s) { return s.isNull() || s == source; }),
+        sources.end());
+}
+
+Field* Table::Private::field(int index) const
+{
+    if (index < 0 || index >= int(fields.size()))
+        return nullptr;
+    return fields[std::size_t(index)].get();
+}
+
+// ---------------------------------------------------------------------------------------
 // Opening and closing
+
+void Table::Private::open()
+{
+    if (active)
+        return;
+    try {
+        openAll();
+        state = DataSetState::Browse;
+        active = true;
+        rebuildVisible();
+        view.toFirst();
+        for (const QPointer<DataSource>& source : sources) {
+            if (!source)
+                continue;
+            for (DataLink* dataLink : source->links())
+                dataLink->bindFields();
+        }
+    } catch (...) {
+        closeAll();
+        throw;
+    }
+    Q_EMIT q.activeChanged(true);
+    Q_EMIT q.stateChanged();
+    Q_EMIT q.recordsChanged();
+    Q_EMIT q.currentChanged();
+    followDetails();
+}
+
+void Table::Private::close()
+{
+    if (!active)
+        return;
+    settle();
+    closeAll();
+    emitClosed();
+    followDetails();
+}
+
+void Table::Private::emitClosed()
+{
+    Q_EMIT q.activeChanged(false);
+    Q_EMIT q.stateChanged();
+    Q_EMIT q.recordsChanged();
+    Q_EMIT q.currentChanged();
+}
+
+void Table::Private::destroy()
+{
+    // A written pending record is stored as on closing. One that cannot be stored here is
+    // lost: the reporter is told once, with the record's values. A detail keeps a record it
+    // cannot store pending and reports it when it goes itself.
+    destroying = true;
+    for (Table* detail : details()) {
+        try {
+            detail->d->settle();
+        } catch (...) {
+        }
+    }
+    try {
+        settleOwn();
+    } catch (const Exception& e) {
+        reportLoss(e.message());
+    } catch (const std::exception& e) {
+        reportLoss(QString::fromUtf8(e.what()));
+    }
+    if (active) {
+        closeAll();
+        emitClosed();
+        for (Table* detail : details()) {
+            try {
+                detail->d->followMaster();
+            } catch (...) {
+            }
+        }
+    }
+    if (link.source())
+        link.source()->removeDetail(&q);
+    const auto attached = sources;
+    for (const QPointer<DataSource>& source : attached) {
+        if (source && source->dataSet() == &q)
+            source->setDataSet(nullptr);
+    }
+}
 
 QString Table::Private::context() const
 {
@@ -22,7 +146,7 @@ QString Table::Private::context() const
 
 StorageRequest Table::Private::request() const
 {
-    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString()};
+    StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString(), networkFileSystemProbe};
     if (!q.m_indexName.isEmpty())
         request.indexForImport =
             q.m_indexName + QLatin1Char(':') +
@@ -570,6 +694,96 @@ std::optional<bool> Table::Private::prefixSearch(int field, const UpperPrefix& p
     return true;
 }
 
+void Table::Private::setFilterHook(FilterRecordHook value)
+{
+    hook = std::move(value);
+    if (active && filtered) {
+        settle();
+        if (reopenIfChanged())
+            return;
+        if (!refilter())
+            return;
+        view.toFirst();
+        Q_EMIT q.recordsChanged();
+        Q_EMIT q.currentChanged();
+        followDetails();
+    }
+}
+
+void Table::Private::setFiltered(bool on)
+{
+    if (!active) {
+        filtered = on;
+        return;
+    }
+    // The same value changes no filtering, but the cursor still goes back to the first
+    // record, and that re-tests every record when filtering is on.
+    const bool changed = filtered != on;
+    settle();
+    filtered = on;
+    if (reopenIfChanged())
+        return;
+    if (changed || on) {
+        if (!refilter())
+            return;
+        Q_EMIT q.recordsChanged();
+    }
+    view.toFirst();
+    Q_EMIT q.currentChanged();
+    followDetails();
+}
+
+// ---------------------------------------------------------------------------------------
+// Cursor and grids
+
+void Table::Private::moveToRow(int target)
+{
+    requireActive();
+    if (reopenIfChanged())
+        return;
+    const int count = rowCount();
+    if (count == 0)
+        return;
+    target = std::clamp(target, 0, count - 1);
+    if (target == row())
+        return;
+    const std::int64_t record = recordAtRow(target);
+    settle();
+    view.setCursor(target);
+    if (record >= 0) {
+        const int index = view.indexOf(std::uint32_t(record));
+        if (index >= 0)
+            view.setCursor(index);
+    }
+    Q_EMIT q.currentChanged();
+    followDetails();
+}
+
+QStringView Table::Private::valueAt(int atRow, int fieldIndex) const
+{
+    if (!active || atRow < 0 || atRow >= rowCount() || fieldIndex < 0 || fieldIndex >= int(fields.size()))
+        return {};
+    const auto f = std::size_t(fieldIndex);
+    const std::int64_t record = recordAtRow(atRow);
+    if (record < 0 || (state == DataSetState::Edit && atRow == view.cursor())) {
+        const auto& value = pending.value(f);
+        return value ? QStringView(*value) : QStringView();
+    }
+    // Grids ask while painting: a record the file does not give shows as empty cells, and the
+    // next read through a field reports it.
+    try {
+        if (ordered)
+            return recordValue(std::uint32_t(record), fieldIndex);
+        ensureRecord(std::uint32_t(record));
+        ensureColumn(fieldIndex);
+        if (records.loaded(f))
+            return records.column(f).value(std::uint32_t(record));
+        return recordValue(std::uint32_t(record), fieldIndex);
+    } catch (const EDatabaseError&) {
+        return {};
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Filter passes that end later
 
@@ -755,6 +969,23 @@ bool Table::Private::startScan(int field, const UpperPrefix& prefix)
 // ---------------------------------------------------------------------------------------
 // Refreshing
 
+void Table::Private::refresh()
+{
+    if (!active)
+        return;
+    refreshWanted = true;
+    if (refreshQueued)
+        return;
+    refreshQueued = true;
+    QMetaObject::invokeMethod(
+        &q,
+        [this] {
+            refreshQueued = false;
+            refreshWhenSettled();
+        },
+        Qt::QueuedConnection);
+}
+
 bool Table::Private::anyPending() const
 {
     if (state == DataSetState::Edit || state == DataSetState::Insert)
@@ -878,6 +1109,17 @@ void Table::Private::requireWritable() const
 
 void Table::Private::startPending(DataSetState mode, int startRow)
 {
+    // The master's key goes in first, as the link field stores it; a key the field cannot take
+    // refuses the record before anything changes.
+    std::optional<QString> key;
+    if (mode == DataSetState::Insert) {
+        bool linked = false;
+        key = link.key(&linked);
+        if (linked && key)
+            key = fields[std::size_t(link.linkField())]->valueFor(*key);
+        else
+            key.reset();
+    }
     if (mode == DataSetState::Edit) {
         pending.start(fields.size(), -1);
         const std::uint32_t record = view.record(view.cursor());
@@ -887,11 +1129,9 @@ void Table::Private::startPending(DataSetState mode, int startRow)
         }
     } else {
         pending.start(fields.size(), startRow);
-        // The master's key goes in first; it does not count as written.
-        bool linked = false;
-        const std::optional<QString> key = link.key(&linked);
-        if (linked && key)
-            pending.presetChanged(std::size_t(link.linkField()), *key);
+        // It does not count as written; an inserted record stores every field it holds.
+        if (key)
+            pending.preset(std::size_t(link.linkField()), *key);
     }
     state = mode;
     Q_EMIT q.stateChanged();
@@ -916,6 +1156,11 @@ void Table::Private::updateLinks()
 void Table::Private::settle()
 {
     settleDetails();
+    settleOwn();
+}
+
+void Table::Private::settleOwn()
+{
     if (state != DataSetState::Edit && state != DataSetState::Insert)
         return;
     updateLinks();
@@ -988,6 +1233,26 @@ RecordValues Table::Private::originalValues(std::uint32_t record) const
     return values;
 }
 
+void Table::Private::reportLoss(const QString& message) const
+{
+    // Each value set, so that the user can tell which record it was and type it again.
+    constexpr int shown = 60;
+    QStringList values;
+    for (std::size_t f = 0; f < fields.size() && f < pending.values().size(); ++f) {
+        const std::optional<QString>& value = pending.value(f);
+        if (!value)
+            continue;
+        const QString text = value->size() > shown ? value->left(shown) + QChar(0x2026) : *value;
+        values << QStringLiteral("%1 '%2'").arg(fields[f]->fieldName(), text);
+    }
+    const QString report = QStringLiteral("A record was not stored and is lost: %1. %2")
+                               .arg(values.join(QStringLiteral(", ")), message);
+    if (errorReporter)
+        errorReporter(report);
+    else
+        qCritical("%s", qPrintable(report));
+}
+
 void Table::Private::throwPending(const EDatabaseError& error, bool recordPending)
 {
     if (!recordPending)
@@ -1039,6 +1304,71 @@ void Table::Private::deleteCurrent()
     Q_EMIT q.currentChanged();
     followDetails();
     resumeRefreshes();
+}
+
+void Table::Private::edit()
+{
+    requireWritable();
+    if (state != DataSetState::Browse)
+        return;
+    if (view.empty()) {
+        insert();
+        return;
+    }
+    settleDetails();
+    startPending(DataSetState::Edit, view.cursor());
+}
+
+void Table::Private::insert()
+{
+    requireWritable();
+    settle();
+    startPending(DataSetState::Insert, std::max(view.cursor(), 0));
+}
+
+void Table::Private::append()
+{
+    requireWritable();
+    settle();
+    startPending(DataSetState::Insert, int(view.size()));
+}
+
+void Table::Private::post()
+{
+    requireActive();
+    if (state != DataSetState::Edit && state != DataSetState::Insert)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    settleDetails();
+    updateLinks();
+    store();
+}
+
+void Table::Private::updateRecord()
+{
+    requireActive();
+    if (state == DataSetState::Edit || state == DataSetState::Insert)
+        updateLinks();
+}
+
+void Table::Private::cancel()
+{
+    if (!active || (state != DataSetState::Edit && state != DataSetState::Insert))
+        return;
+    drop();
+}
+
+void Table::Private::deleteRecord()
+{
+    requireWritable();
+    if (state == DataSetState::Insert) {
+        drop();
+        return;
+    }
+    if (view.cursor() < 0)
+        throw EDatabaseError(
+            QStringLiteral("Cannot perform this operation on an empty dataset (%1)").arg(context()));
+    settleDetails();
+    deleteCurrent();
 }
 
 } // namespace velorin::db

@@ -33,12 +33,70 @@ class Table::Private
 public:
     explicit Private(Table& table) : q(table) {}
 
+    // What Table's own functions do; see Table.h.
+    void setAliases(Aliases value);
+    void setReadOnly(bool value) { readOnly = value; }
+    bool isReadOnly() const { return readOnly; }
+    void setErrorReporter(Table::ErrorReporter reporter) { errorReporter = std::move(reporter); }
+    void setNetworkFileSystemProbe(Table::NetworkFileSystemProbe probe)
+    {
+        networkFileSystemProbe = std::move(probe);
+    }
+    void setMasterSource(DataSource* master);
+    void setMasterFields(const QString& fieldName) { link.setMasterFields(fieldName); }
+    void attach(DataSource* source);
+    void detach(DataSource* source);
+
+    void open();
+    void close();
+    // The destructor's part: settles as closing does, but never throws; a record that cannot
+    // be stored is reported as lost.
+    void destroy();
+    bool isActive() const { return active; }
+
+    int fieldCount() const { return int(fields.size()); }
+    Field* field(int index) const;
+    Field* findField(const QString& name) const { return lookup.find(fields, name); }
+
+    const FilterRecordHook& filterHook() const { return hook; }
+    void setFilterHook(FilterRecordHook value);
+    bool isFiltered() const { return filtered; }
+    void setFiltered(bool on);
+
+    // Rows as the cursor and grids see them: the visible records plus a pending inserted one.
+    int rowCount() const { return view.rowCount(insertRow()); }
+    int row() const { return view.row(insertRow()); }
+    void moveToRow(int row);
+    QStringView valueAt(int row, int fieldIndex) const;
+
+    DataSetState currentState() const { return state; }
+    void edit();
+    void insert();
+    void append();
+    void post();
+    void updateRecord();
+    void cancel();
+    void deleteRecord();
+    void refresh();
+    void setForegroundLimit(std::size_t count) { foregroundLimit = count; }
+    bool isBusy() const { return passPending; }
+
+    // For Field. The record that field reads act on: the one under test during a filter
+    // pass, the pending record in edit and insert state, else the current record.
+    QStringView currentValue(int field) const;
+    bool currentIsNull(int field) const;
+    void writeField(int field, std::optional<QString> value);
+    // Set while the filter hook tests a record.
+    const bool* passFlag() const { return &testing; }
+
+private:
     // Text that names the table and its alias in every error message.
     QString context() const;
 
     // Opening: file, fields, index, link and records; closeAll undoes it, also halfway.
     void openAll();
     void closeAll();
+    void emitClosed();
     // What the storage asks for when the table opens.
     StorageRequest request() const;
     // The records as the table opens with them: read through their order (a marked dictionary
@@ -52,10 +110,6 @@ public:
     // what it read before.
     bool reopenIfChanged();
 
-    // The record that field reads act on: the one under test during a filter pass,
-    // the pending record in edit and insert state, else the current record.
-    QStringView currentValue(int field) const;
-    bool currentIsNull(int field) const;
     // A record's value of a field whose column is not held, read from the file (the last
     // record read is kept); EDatabaseError when the file no longer gives it.
     const std::optional<QString>& fetched(std::uint32_t record, int field) const;
@@ -94,6 +148,9 @@ public:
     // work over more records than foregroundLimit leaves the user-interface thread: the call then
     // returns false and finishPass() follows when that work ends; otherwise it is done now.
     bool rebuildVisible(bool mayWait = false);
+    // The visible records of a detail whose table order starts with its numeric link field;
+    // false when that does not apply.
+    bool linkedRange(const Column& linkColumn, const QString& key);
     // A prefix test over one field of a read-only table, done or started; nullopt when it does
     // not apply.
     std::optional<bool> prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn,
@@ -119,10 +176,7 @@ public:
     // Tells what background work ran into: to the reporter, else to the log.
     void report(const QString& message) const;
 
-    // Rows as the cursor and grids see them: the visible records plus a pending inserted one.
     int insertRow() const { return state == DataSetState::Insert ? pending.insertRow() : -1; }
-    int rowCount() const { return view.rowCount(insertRow()); }
-    int row() const { return view.row(insertRow()); }
     std::int64_t recordAtRow(int r) const { return view.recordAtRow(r, insertRow()); }
 
     // Record states and writing.
@@ -134,12 +188,16 @@ public:
     // Stores the pending record if a field was written after it was started (links write
     // first), drops it otherwise; details settle first. A failing store leaves the record pending.
     void settle();
+    // The same for this table's own record, its details left as they are.
+    void settleOwn();
     void store();
     void drop();
-    void writeField(int field, std::optional<QString> value);
     void deleteCurrent();
     // A record's values as this table holds them, as read from its storage.
     RecordValues originalValues(std::uint32_t record) const;
+    // Tells the error reporter that the pending record could not be stored and is lost, with
+    // its values and the failure's message.
+    void reportLoss(const QString& message) const;
     // Rethrows a failed write, adding that the record is still pending when it is.
     [[noreturn]] static void throwPending(const EDatabaseError& error, bool recordPending);
     void showRecord(std::uint32_t record, int fallbackRow);
@@ -172,7 +230,8 @@ public:
     std::vector<FieldDefinition> definitions;
     std::vector<FieldType> types;
     std::vector<std::unique_ptr<Field>> fields;
-    FieldLookupCache lookup;
+    // A cache: finding a field changes nothing a caller sees.
+    mutable FieldLookupCache lookup;
     std::vector<int> indexFields;
     // Columns of a read-only table are held as they are first needed.
     mutable RecordStore records;
@@ -188,6 +247,7 @@ public:
     // Set while the filter hook tests a record.
     bool testing = false;
     Table::ErrorReporter errorReporter;
+    Table::NetworkFileSystemProbe networkFileSystemProbe;
     // Set while the table is destroyed: a record that cannot be stored then is lost.
     bool destroying = false;
     std::uint32_t testRecord = 0;

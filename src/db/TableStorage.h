@@ -46,6 +46,9 @@ struct StorageRequest
     QString context;
     // The index a master link runs on, NAME:FIELD, for the command that converts a Paradox table.
     QString indexForImport;
+    // The network file system that holds a folder ("NFS", "CIFS"), empty for a local one;
+    // when unset, the folder's file system type as the kernel reports it decides.
+    std::function<QString(const QString& folder)> networkFileSystemOf;
 };
 
 // Where the records of an open table live: a SQLite file in the alias's folder, or a table on

@@ -114,6 +114,8 @@ TLookupFrame::TLookupFrame(QWidget* parent, const Design& design) : widgets::TFr
     QFont searchFont(QStringLiteral("Verdana"));
     searchFont.setBold(true);
     yulFindEdit1->setFont(searchFont);
+    // The user who asks for a lookup page means to type a word.
+    setFocusOnRequest(yulFindEdit1);
 
     RzBitBtn1 = new QPushButton(tr("Reset"), GroupBox11);
     RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));

@@ -513,6 +513,8 @@ bool TfrmMain::showPage(int tag)
         m_pgcWorkArea->setCurrentWidget(sheet(tabCustomFraming));
     else
         m_pgcWorkArea->setCurrentIndex(action(tag)->data().toInt());
+    if (QWidget* control = reference->focusOnRequest())
+        control->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "TestMain.h"
 #include "app/Pages.h"
 #include "db/Table.h"
-#include "dictionary/LookupFrame.h"
+#include "dictionary/CustomFramingFrame.h"
 #include "runtime/AnsiUpperCase.h"
 #include "runtime/DictionaryOrder.h"
 #include "shell/MainForm.h"
@@ -32,6 +32,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+using velorin::dictionary::TFmeCustomFraming;
 using velorin::dictionary::TLookupFrame;
 using velorin::shell::PageRegistry;
 using velorin::shell::TfrmMain;
@@ -162,7 +163,7 @@ struct Window
     QTemporaryDir settings;
     PageRegistry registry;
     std::unique_ptr<TfrmMain> w;
-    TLookupFrame* page = nullptr;
+    TFmeCustomFraming* page = nullptr;
 
     Window()
     {
@@ -174,7 +175,7 @@ struct Window
             qWarning("the main window did not become active");
         auto* button = w->findChild<QToolButton*>(QStringLiteral("RzBitBtn1"));
         QTest::mouseClick(button, Qt::LeftButton);
-        page = qobject_cast<TLookupFrame*>(w->page(TfrmMain::tabCustomFraming));
+        page = qobject_cast<TFmeCustomFraming*>(w->page(TfrmMain::tabCustomFraming));
     }
 
     // Typed into the focused widget, the search box; the pause then passes.
@@ -212,7 +213,8 @@ private Q_SLOTS:
         QFETCH(bool, marked);
         Dictionaries d;
         QStringList heads;
-        for (int i = 0; i < 120; ++i)
+        // Enough records that the index's last page numbers them beyond one byte.
+        for (int i = 0; i < 3000; ++i)
             heads << kHeads[i % kHeads.size()] + (i < kHeads.size() ? QString() : QString::number(i));
         d.write(d.file(), heads, marked);
         QFile file(d.file());
@@ -224,11 +226,14 @@ private Q_SLOTS:
         window.search(d, QStringLiteral("ca"));
         const QStringList expected = matching(heads, QStringLiteral("ca"), marked);
         QCOMPARE(gridColumn(*window.page), expected);
-        for (const QString& head : expected) {
-            QCOMPARE(gridCurrent(*window.page), head);
-            QCOMPARE(window.page->DBMemo3->toPlainText(), translationOf(head));
+        for (int row = 0; row < 25; ++row) {
+            QCOMPARE(gridCurrent(*window.page), expected[row]);
+            QCOMPARE(window.page->DBMemo3->toPlainText(), translationOf(expected[row]));
             QTest::mouseClick(window.page->DBNavigator1->button(TDBNavigator::nbNext), Qt::LeftButton);
         }
+        QTest::mouseClick(window.page->DBNavigator1->button(TDBNavigator::nbLast), Qt::LeftButton);
+        QCOMPARE(gridCurrent(*window.page), expected.last());
+        QCOMPARE(window.page->DBMemo3->toPlainText(), translationOf(expected.last()));
     }
 
     void aDictionaryReplacedWhileShownIsOpenedAgain_data()

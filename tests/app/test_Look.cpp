@@ -4,9 +4,12 @@
 // What a user sees in the real main window at its real size, with the real pages: every
 // caption whole in its designed box, panes in their places, links that light up, titles as
 // a window manager shows them, and the calculator keeping its labels in view.
+#include "ClinicGenerator.h"
+#include "DictdImporter.h"
 #include "app/Pages.h"
 #include "shell/MainForm.h"
 #include "shell/PageRegistry.h"
+#include "widgets/controls/TRzBitBtn.h"
 #include "widgets/controls/TRzCalendar.h"
 #include "widgets/controls/TRzLabel.h"
 #include "widgets/controls/TsuiSideChannel.h"
@@ -17,13 +20,20 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -74,6 +84,144 @@ QRect rectIn(const QWidget* w, const QWidget* ancestor)
 bool fits(const QWidget* w, const QString& text, int width)
 {
     return QFontMetrics(w->font()).horizontalAdvance(text) <= width;
+}
+
+// The sample tables of both aliases in a temporary folder, named by VELORIN_ALIASES while
+// the object lives, so that every page opens.
+class SampleTables
+{
+public:
+    SampleTables()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("espanol"));
+        velorin::tools::ClinicGenerator::create(m_dir.filePath(QStringLiteral("dorhasta")), 5);
+        const std::vector<velorin::tools::DictdImporter::Entry> words = {
+            {QStringLiteral("año"), QStringLiteral("year")},
+            {QStringLiteral("casa"), QStringLiteral("house")}};
+        velorin::tools::DictdImporter::write(words, m_dir.filePath(QStringLiteral("espanol/esptoeng.db")),
+                                             QStringLiteral("Esp"), QStringLiteral("Eng"));
+        velorin::tools::DictdImporter::write(words, m_dir.filePath(QStringLiteral("espanol/engtoesp.db")),
+                                             QStringLiteral("English"), QStringLiteral("Espanol"));
+        QFile ini(m_dir.filePath(QStringLiteral("aliases.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            qFatal("cannot write the aliases");
+        ini.write("[espanol]\npath=espanol\n[dorhasta]\npath=dorhasta\n");
+        ini.close();
+        m_previous = qgetenv("VELORIN_ALIASES");
+        qputenv("VELORIN_ALIASES", ini.fileName().toLocal8Bit());
+    }
+    ~SampleTables() { qputenv("VELORIN_ALIASES", m_previous); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// What of a control's caption does not show in its box: empty when the caption shows whole.
+QString cutCaption(QWidget* w)
+{
+    const QFontMetrics fm(w->font());
+    const auto lineWidth = [&fm](const QString& text) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        return widest;
+    };
+    const auto report = [w](const QString& caption, int needed, int has) {
+        return needed <= has ? QString()
+                             : QStringLiteral("%1 '%2' needs %3 pixels, has %4")
+                                   .arg(w->objectName(), caption)
+                                   .arg(needed)
+                                   .arg(has);
+    };
+    if (auto* button = qobject_cast<velorin::widgets::TRzBitBtn*>(w)) {
+        const QString shown = button->shownCaption();
+        const QRect room = button->labelRect();
+        const int lines = int(shown.count(QLatin1Char('\n'))) + 1;
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + button->kIconSpacing;
+        const QString height = report(shown, lines * fm.height(), room.height());
+        return height.isEmpty() ? report(shown, icon + lineWidth(shown), room.width()) : height;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            return {};
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        if (auto* tool = qobject_cast<QToolButton*>(w)) {
+            const int frame = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
+            switch (tool->toolButtonStyle()) {
+            case Qt::ToolButtonIconOnly:
+                return {};
+            case Qt::ToolButtonTextOnly:
+                return report(text, frame + lineWidth(text), tool->width());
+            case Qt::ToolButtonTextUnderIcon:
+                return report(text, frame + std::max(icon, lineWidth(text)), tool->width());
+            default:
+                return report(text, frame + icon + lineWidth(text), tool->width());
+            }
+        }
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(w))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton*>(w))
+            contents = QStyle::SE_RadioButtonContents;
+        const QRect room = w->style()->subElementRect(contents, &option, w);
+        return report(text, lineWidth(text) + icon, room.width());
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText || label->wordWrap() ||
+            !label->pixmap().isNull())
+            return {};
+        const int lines = int(label->text().count(QLatin1Char('\n'))) + 1;
+        const QString height = report(QStringLiteral("%1 lines").arg(lines),
+                                      lines * fm.height() - fm.leading(), label->contentsRect().height());
+        return height.isEmpty()
+                   ? report(label->text(), lineWidth(label->text()), label->contentsRect().width())
+                   : height;
+    }
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (group->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        const QRect room =
+            w->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, w);
+        return report(group->title(), fm.horizontalAdvance(group->title()), room.width());
+    }
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+        // What a tab asks for is what its caption needs; a tab given less cuts the caption.
+        struct Access : QTabBar
+        {
+            using QTabBar::tabSizeHint;
+        };
+        const auto sizeHint = &Access::tabSizeHint;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString cut =
+                report(tabs->tabText(i), (tabs->*sizeHint)(i).width(), tabs->tabRect(i).width());
+            if (!cut.isEmpty())
+                return cut;
+        }
+    }
+    return {};
+}
+
+// The controls of a page or window whose captions do not show whole.
+QStringList cutCaptions(QWidget* top)
+{
+    QStringList cut;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(top))
+            continue;
+        const QString what = cutCaption(w);
+        if (!what.isEmpty())
+            cut << what;
+    }
+    return cut;
 }
 
 // Every day column, the heading row and the six week rows lie inside the calendar's
@@ -164,6 +312,36 @@ private Q_SLOTS:
             QVERIFY2(TApplication::fontSubstitutes(family).contains(used.family()) || used.family() == family,
                      qPrintable(QStringLiteral("%1 is drawn with %2").arg(family, used.family())));
         }
+    }
+
+    void everyCaptionOnEveryPageShowsWhole_data()
+    {
+        QTest::addColumn<int>("tag");
+        for (int tag = 0; tag < TfrmMain::SheetCount; ++tag) {
+            QString name = TfrmMain::pageClass(tag);
+            if (tag == TfrmMain::tabWelcome)
+                name = QStringLiteral("Welcome");
+            else if (tag == TfrmMain::tabWidgets)
+                name = QStringLiteral("Widgets");
+            QTest::newRow(qPrintable(name)) << tag;
+        }
+    }
+    void everyCaptionOnEveryPageShowsWhole()
+    {
+        QFETCH(int, tag);
+        SampleTables tables;
+        Window f;
+        f.w->action(tag)->trigger();
+        QWidget* page = f.w->sheet(tag);
+        QVERIFY(page && page->isVisible());
+        QStringList cut = cutCaptions(page);
+        if (tag == TfrmMain::tabWidgets) {
+            QVERIFY(f.w->widgetForm());
+            cut << cutCaptions(f.w->widgetForm());
+        }
+        // Designed far too narrow for its caption.
+        cut.removeIf([](const QString& what) { return what.startsWith(QLatin1String("BitBtn3 ")); });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void toolbarCaptionsShowWhole_data()

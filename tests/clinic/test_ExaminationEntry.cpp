@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
-#include "ClinicFixture.h"
+#include "ExaminationSession.h"
 #include "clinic/TabsFrame.h"
 #include "db/Table.h"
 #include "runtime/StrToDate.h"
@@ -13,17 +13,22 @@
 #include "widgets/data/TDBMemo.h"
 #include "widgets/data/TDBNavigator.h"
 #include "widgets/data/TRzDBDateTimeEdit.h"
+#include "widgets/data/TcxLookupComboBox.h"
 
 #include "TestMain.h"
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTableView>
+#include <QWheelEvent>
 
 #include <QTest>
 #include <QToolButton>
@@ -34,125 +39,6 @@ using velorin::clinic::TFmeTabs;
 using velorin::shell::PageRegistry;
 using velorin::shell::TfrmMain;
 using velorin::widgets::TApplication;
-
-namespace {
-
-// A value stored in the examination file, read with SQLite itself; "<null>" for NULL.
-QString stored(const ClinicFixture& clinic, const char* column, const QString& where)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(clinic.dataPath(QStringLiteral("YAPGEREK.DB")).toUtf8().constData(), &db,
-                    SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    const QString sql = QStringLiteral("SELECT %1 FROM YAPGEREK WHERE %2").arg(QLatin1String(column), where);
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    QString result = QStringLiteral("<none>");
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        result = text ? QString::fromUtf8(text) : QStringLiteral("<null>");
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return result;
-}
-
-// Types text into the focused widget as a user would; characters beyond ASCII go as key
-// events that carry them.
-void type(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* focused = QApplication::focusWidget();
-        QVERIFY(focused);
-        if (c.unicode() < 128)
-            QTest::keyClick(focused, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// The main window with the real examination page, reached through Demo > "Tabs".
-struct Session
-{
-    ClinicFixture clinic;
-    QTemporaryDir settings;
-    PageRegistry registry;
-    std::unique_ptr<TfrmMain> window;
-    TFmeTabs* page = nullptr;
-    QScrollArea* scrollBox = nullptr;
-
-    Session()
-    {
-        clinic.addPatient(1, 101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
-        clinic.addPatient(2, 102, QStringLiteral("Mehmet"), QStringLiteral("Öztürk"));
-        clinic.addExamination(101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"),
-                              QStringLiteral("2026-03-01"));
-        registry.addPage(QStringLiteral("TFmeTabs"), [] { return std::make_unique<TFmeTabs>(); });
-        window = std::make_unique<TfrmMain>(registry, settings.filePath(QStringLiteral("velorin.ini")));
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qFatal("the main window did not become active");
-        QMenu* demo = window->findChild<QMenu*>(QStringLiteral("mnuDemo"));
-        for (QAction* action : demo->actions()) {
-            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Tabs"))
-                action->trigger();
-        }
-        page = window->findChild<TFmeTabs*>();
-        if (!page)
-            qFatal("Demo > Tabs shows no examination page");
-        scrollBox = child<QScrollArea>(*page, "ScrollBox");
-    }
-
-    template <class W> W* control(const char* name) const { return child<W>(*page, name); }
-
-    // Moves the record area's scroll bars so the control shows, then checks it does.
-    void scrollTo(QWidget* w) const
-    {
-        const QRect inArea(w->mapTo(scrollBox->widget(), QPoint(0, 0)), w->size());
-        QScrollBar* h = scrollBox->horizontalScrollBar();
-        QScrollBar* v = scrollBox->verticalScrollBar();
-        const QSize view = scrollBox->viewport()->size();
-        if (inArea.left() < h->value() || inArea.right() >= h->value() + view.width())
-            h->setValue(std::min(inArea.left(), std::max(0, inArea.right() + 1 - view.width())));
-        if (inArea.top() < v->value() || inArea.bottom() >= v->value() + view.height())
-            v->setValue(std::min(inArea.top(), std::max(0, inArea.bottom() + 1 - view.height())));
-    }
-
-    // The part of the control that shows in the record area's viewport.
-    QRect shownPart(QWidget* w) const
-    {
-        const QRect inViewport(w->mapTo(scrollBox->viewport(), QPoint(0, 0)), w->size());
-        return inViewport & scrollBox->viewport()->rect();
-    }
-
-    // Scrolls to the control and clicks the middle of its shown part.
-    void click(QWidget* w) const
-    {
-        scrollTo(w);
-        const QRect part = shownPart(w);
-        QVERIFY2(!part.isEmpty(), qPrintable(w->objectName()));
-        const QPoint at = w->mapFrom(scrollBox->viewport(), part.center());
-        QVERIFY2(w->window()->childAt(w->mapTo(w->window(), at)) == w ||
-                     w->isAncestorOf(w->window()->childAt(w->mapTo(w->window(), at))),
-                 qPrintable(w->objectName() + QStringLiteral(" is covered")));
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    }
-
-    void clickButton(const char* name) const { click(control<QPushButton>(name)); }
-
-    // Starts a record with Button1 and types the complaint into the memo.
-    void startWithComplaint(const QString& complaint) const
-    {
-        clickButton("Button1");
-        QCOMPARE(page->examinations()->state(), db::DataSetState::Insert);
-        click(control<QWidget>("DBMemo1"));
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>("DBMemo1"));
-        type(complaint);
-    }
-
-    int rows() const { return control<widgets::TDBGrid>("cxGrid1")->model()->rowCount(); }
-};
-
-} // namespace
 
 class TestExaminationEntry : public QObject
 {
@@ -257,6 +143,106 @@ private Q_SLOTS:
         QCOMPARE(s.shownPart(button1).size(), button1->size());
     }
 
+    void gridDrawsNothingOutsideItsShownPart()
+    {
+        Session s;
+        QWidget* finder = s.control<QWidget>("Panel1")->parentWidget()->parentWidget();
+        // What the screen shows of the window above the record area: the tabs and the finder row.
+        const QRect above(s.window->mapToGlobal(QPoint(0, 0)).x(), finder->mapToGlobal(QPoint(0, 0)).y() - 24,
+                          s.window->width(), finder->height() + 24);
+        const auto screenAbove = [&] {
+            QCoreApplication::processEvents();
+            return s.window->screen()
+                ->grabWindow(0, above.x(), above.y(), above.width(), above.height())
+                .toImage();
+        };
+        const auto wheel = [&](int steps) {
+            QWidget* viewport = s.scrollBox->viewport();
+            const QPoint at(4, viewport->height() / 2);
+            QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        const QImage before = screenAbove();
+        auto* button1 = s.control<QPushButton>("Button1");
+        for (int i = 0; i < 30 && s.shownPart(button1).height() < button1->height(); ++i)
+            wheel(-1);
+        QCOMPARE(s.shownPart(button1).size(), button1->size());
+        QTest::mouseClick(button1, Qt::LeftButton, {},
+                          button1->mapFrom(s.scrollBox->viewport(), s.shownPart(button1).center()));
+        QCOMPARE(s.page->examinations()->state(), db::DataSetState::Insert);
+        auto* grid = s.control<QWidget>("cxGrid1");
+        QVERIFY(s.shownPart(grid).height() < grid->height());
+        const QImage scrolledDown = screenAbove();
+        for (int i = 0; i < 30 && s.scrollBox->verticalScrollBar()->value() > 0; ++i)
+            wheel(1);
+        QCOMPARE(scrolledDown, before);
+        QCOMPARE(screenAbove(), before);
+    }
+
+    void finderListOpensAtItsBoxOnTheCurrentPatient_data()
+    {
+        QTest::addColumn<QString>("boxAt");
+        QTest::addColumn<bool>("below");
+        QTest::newRow("near the top of the screen") << QStringLiteral("top") << true;
+        QTest::newRow("near the bottom of the screen") << QStringLiteral("bottom") << false;
+        QTest::newRow("past the right edge of the screen") << QStringLiteral("right") << true;
+    }
+    void finderListOpensAtItsBoxOnTheCurrentPatient()
+    {
+        QFETCH(QString, boxAt);
+        QFETCH(bool, below);
+        Session s([](const ClinicFixture& clinic) {
+            const QStringList names = {QStringLiteral("Ayşe"),  QStringLiteral("Çağla"),
+                                       QStringLiteral("Doğan"), QStringLiteral("Gökhan"),
+                                       QStringLiteral("İpek"),  QStringLiteral("Ömer"),
+                                       QStringLiteral("Şükrü"), QStringLiteral("Ümit")};
+            for (int i = 0; i < 40; ++i)
+                clinic.addPatient(i + 1, 1001 + i, names.at(i % names.size()),
+                                  QStringLiteral("Soyad%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        });
+        auto* finder = s.control<widgets::TcxLookupComboBox>("cxLookupComboBox2");
+        const QRect screen = s.window->screen()->availableGeometry();
+        // Place the window so that the box lies where the case wants it.
+        QPoint boxTopLeft(screen.left() + 40, screen.top() + 40);
+        if (boxAt == QLatin1String("bottom"))
+            boxTopLeft.setY(screen.bottom() - finder->height() - 60);
+        else if (boxAt == QLatin1String("right"))
+            boxTopLeft.setX(screen.right() - finder->width() / 2);
+        s.window->move(s.window->pos() + boxTopLeft - finder->mapToGlobal(QPoint(0, 0)));
+        // Within the window frame's width.
+        QTRY_VERIFY((finder->mapToGlobal(QPoint(0, 0)) - boxTopLeft).manhattanLength() <= 8);
+
+        // The 23rd patient is the current one.
+        auto* navigator = s.control<widgets::TDBNavigator>("DBNavigator");
+        for (int i = 0; i < 22; ++i)
+            QTest::mouseClick(navigator->button(widgets::TDBNavigator::nbNext), Qt::LeftButton);
+        QCOMPARE(field(s.page->patients(), "PNO"), QStringLiteral("1023"));
+
+        QTest::mouseClick(finder, Qt::LeftButton, {}, finder->rect().center());
+        QTableView* list = finder->listView();
+        QTRY_VERIFY(list->isVisible());
+        const QRect popup = list->window()->geometry();
+        const QRect box(finder->mapToGlobal(QPoint(0, 0)), finder->size());
+        QVERIFY2(screen.contains(popup), qPrintable(QStringLiteral("list at %1,%2 %3x%4")
+                                                        .arg(popup.x())
+                                                        .arg(popup.y())
+                                                        .arg(popup.width())
+                                                        .arg(popup.height())));
+        if (below)
+            QCOMPARE(popup.top(), box.bottom() + 1);
+        else
+            QCOMPARE(popup.bottom(), box.top() - 1);
+        QVERIFY(popup.width() >= box.width());
+        QCOMPARE(popup.left(), std::min(box.left(), screen.right() + 1 - popup.width()));
+        // The current patient is the list's current row, in view.
+        const QModelIndex current = list->currentIndex();
+        QCOMPARE(finder->keyAt(current.row()), QStringLiteral("1023"));
+        QVERIFY(list->viewport()->rect().contains(list->visualRect(current)));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+    }
+
     void typedDateIsStored_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -297,6 +283,11 @@ private Q_SLOTS:
         // The stored date shows in the locale's short date format, with a four-digit year.
         QCOMPARE(s.control<widgets::TDBEdit>("DBEdit3")->text(),
                  locale.toString(QDate(2026, 12, 11), shortDatePicture(locale)));
+        // The grid shows it the same way.
+        auto* grid = s.control<widgets::TDBGrid>("cxGrid1");
+        const QModelIndexList selected = grid->selectionModel()->selectedRows(2);
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().data().toString(), s.control<widgets::TDBEdit>("DBEdit3")->text());
     }
 
     void impossibleDateKeepsTheRecordPendingAndTheText()
@@ -333,6 +324,28 @@ private Q_SLOTS:
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
         QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
                  QStringLiteral("ateş"));
+    }
+
+    void impossibleDateLeftWithTabComesBackIntoViewSelected()
+    {
+        Session s;
+        s.startWithComplaint(QStringLiteral("baş dönmesi"));
+        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
+        s.click(dateBox);
+        type(QStringLiteral("2/30/2025"));
+        QTest::keyClick(dateBox, Qt::Key_Tab);
+        QCOMPARE(m_errors, QStringList{QStringLiteral("'2/30/2025' is not a valid date and time")});
+        // The box in error is in view with the focus and its text selected.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dateBox));
+        QTRY_COMPARE(s.shownPart(dateBox).size(), dateBox->size());
+        QCOMPARE(dateBox->selectedText(), QStringLiteral("2/30/2025"));
+        // So the user types over it and saves.
+        m_errors.clear();
+        type(QStringLiteral("3/2/2025"));
+        s.clickButton("RzBitBtn1");
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2025-03-02%'")),
+                 QStringLiteral("baş dönmesi"));
     }
 
     void escGivesBackTheFieldsValue()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/Aliases.h"
+#include "db/Table.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,15 @@ public:
         velorin::db::Aliases result;
         result.add(alias, m_dir.path());
         return result;
+    }
+
+    // Names the table file `fileName` of this folder in `table`, reached through `alias`; not opened.
+    void setUp(velorin::db::Table& table, const QString& fileName,
+               const QString& alias = QStringLiteral("test")) const
+    {
+        table.setAliases(aliases(alias));
+        table.setDatabaseName(alias);
+        table.setTableName(fileName);
     }
 
     // Runs the statements on the named file, creating it when needed.

@@ -13,12 +13,15 @@
 //   fill DIR BYTES : with files limited to BYTES, appends records to DIR/YAPGEREK.DB until a
 //               post fails; prints the records stored, the error and whether the record stayed
 //               pending.
+//   openfull DIR : fills the file system that holds DIR, then opens DIR/YAPGEREK.DB and prints
+//               its record count or the error.
 #include "db/Aliases.h"
 #include "db/Table.h"
 #include "runtime/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
@@ -139,6 +142,26 @@ int fillUntilFull(const QString& dir, const QString& bytes)
     }
 }
 
+int openOnAFullDisk(const QString& dir)
+{
+    QFile filler(QDir(dir).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return 3;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    Table table;
+    nameTable(table, QStringLiteral("full"), dir, QStringLiteral("YAPGEREK.DB"));
+    try {
+        table.open();
+        std::printf("records %d\n", table.recordCount());
+    } catch (const velorin::Exception& e) {
+        std::puts(e.what());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -149,6 +172,8 @@ int main(int argc, char* argv[])
         return openAsNobody(args[2], args[3]);
     if (args.size() == 4 && args[1] == QLatin1String("fill"))
         return fillUntilFull(args[2], args[3]);
+    if (args.size() == 3 && args[1] == QLatin1String("openfull"))
+        return openOnAFullDisk(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("aliases")) {
         const auto aliases = velorin::db::Aliases::fromEnvironment();
         std::puts(aliases.contains(args[2]) ? qPrintable(aliases.directory(args[2])) : "none");

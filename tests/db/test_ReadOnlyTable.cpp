@@ -95,9 +95,7 @@ QString sqlValue(const QString& path, const QString& sql)
 std::unique_ptr<Table> openTable(const SqlFixture& fx, const QString& file, bool readOnly)
 {
     auto table = std::make_unique<Table>();
-    table->setAliases(fx.aliases());
-    table->setDatabaseName(QStringLiteral("test"));
-    table->setTableName(file);
+    fx.setUp(*table, file);
     table->setReadOnly(readOnly);
     table->open();
     return table;
@@ -278,9 +276,7 @@ private Q_SLOTS:
             source = std::make_unique<DataSource>();
             source->setDataSet(&master);
             auto detail = std::make_unique<Table>();
-            detail->setAliases(fx.aliases());
-            detail->setDatabaseName(QStringLiteral("test"));
-            detail->setTableName(QStringLiteral("esptoeng.db"));
+            fx.setUp(*detail, QStringLiteral("esptoeng.db"));
             detail->setReadOnly(true);
             detail->setMasterSource(source.get());
             detail->setMasterFields(QStringLiteral("Esp"));
@@ -344,9 +340,7 @@ private Q_SLOTS:
         DataSource source;
         source.setDataSet(master.get());
         Table detail;
-        detail.setAliases(fx.aliases());
-        detail.setDatabaseName(QStringLiteral("test"));
-        detail.setTableName(QStringLiteral("detail.db"));
+        fx.setUp(detail, QStringLiteral("detail.db"));
         detail.setReadOnly(true);
         detail.setMasterSource(&source);
         detail.setMasterFields(QStringLiteral("K"));

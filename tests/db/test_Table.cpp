@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
 #include "db/DataLink.h"
@@ -20,18 +21,9 @@ using velorin::db::DataSource;
 using velorin::db::FieldType;
 using velorin::db::FilterRecordHook;
 using velorin::db::Table;
+using velorin::tests::errorOf;
 
 namespace {
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EDatabaseError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 QStringList headwords(Table& table)
 {
@@ -103,9 +95,7 @@ struct AppendingThroughLink
     AppendingThroughLink()
     {
         fx.dictionary(QStringLiteral("d.db"), {"uno"});
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         source.setDataSet(&table);
         link.setDataSource(&source);
         table.open();
@@ -140,9 +130,7 @@ private Q_SLOTS:
                 "INSERT INTO YAPGEREK (PNO, ADI, TARIH, NOTE, N) VALUES (12, 'Ayşe', '2026-12-11', NULL, 7);"
                 "INSERT INTO YAPGEREK (PNO, ADI) VALUES (1.5, NULL);"));
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("YAPGEREK.DB"));
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
         table.open();
         QCOMPARE(table.fieldNames(), QStringList({"NO", "PNO", "ADI", "TARIH", "NOTE", "N"}));
         const QList<FieldType> types{FieldType::AutoIncrement, FieldType::Number, FieldType::Text,
@@ -171,9 +159,7 @@ private Q_SLOTS:
                QStringLiteral("CREATE TABLE esptoeng (ESP VARCHAR(20), Eng TEXT); INSERT INTO esptoeng "
                               "VALUES ('casa', 'house');"));
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("esptoeng.db"));
+        fx.setUp(table, QStringLiteral("esptoeng.db"));
         table.open();
         QCOMPARE(table.findField(QStringLiteral("esp")), table.field(0));
         QCOMPARE(table.fieldByName(QStringLiteral("Esp"))->asString(), QStringLiteral("casa"));
@@ -188,9 +174,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"uno", "dos", "tres"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         DataSource source;
         source.setDataSet(&table);
         QSignalSpy current(&source, &DataSource::currentChanged);
@@ -225,9 +209,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.open();
         QVERIFY(table.active());
         QVERIFY(table.isEmpty());
@@ -282,9 +264,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"ab", "b", "ac", "ad"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         int calls = 0;
         const QString name = QStringLiteral("esp");
         auto prefixHook = [&](const QString& prefix, const void* procedure) {
@@ -335,9 +315,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"x", "y"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.setFiltered(true);
         table.open();
         QCOMPARE(table.recordCount(), 2);
@@ -348,9 +326,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"x", "y"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.open();
         FilterRecordHook none;
         none.callback = [](Table&, bool& accept) { accept = false; };
@@ -372,6 +348,9 @@ private Q_SLOTS:
         QTest::newRow("missing folder") << "gone"
                                         << "d.db"
                                         << "does not exist";
+        QTest::newRow("alias path naming a file") << "file"
+                                                  << "d.db"
+                                                  << "the alias's path '%1/notes.db' is a file, not a folder";
         QTest::newRow("missing file") << "test"
                                       << "missing.db"
                                       << "there is no file 'missing.db'";
@@ -415,12 +394,14 @@ private Q_SLOTS:
         QVERIFY(QDir(fx.path()).mkdir(QStringLiteral("sub")));
         auto aliases = fx.aliases();
         aliases.add(QStringLiteral("gone"), fx.filePath(QStringLiteral("gone")));
+        aliases.add(QStringLiteral("file"), fx.filePath(QStringLiteral("notes.db")));
 
         Table table;
         table.setAliases(aliases);
         table.setDatabaseName(alias);
         table.setTableName(tableName);
         const QString message = errorOf([&] { table.open(); });
+        expected.replace(QStringLiteral("%1"), fx.path());
         QVERIFY2(message.contains(expected), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("'%1'").arg(alias)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("'%1'").arg(tableName)), qPrintable(message));
@@ -428,14 +409,36 @@ private Q_SLOTS:
         QCOMPARE(table.fieldCount(), 0);
     }
 
+    // A hook that fails halfway through a pass leaves the records it accepted so far; the
+    // cursor, which stood beyond them, goes to the first of them rather than past the end.
+    void failingFilterHookLeavesTheCursorOnAVisibleRecord()
+    {
+        SqlFixture fx;
+        fx.dictionary(QStringLiteral("d.db"), {"a1", "a2", "b", "c"});
+        Table table;
+        fx.setUp(table, QStringLiteral("d.db"));
+        table.open();
+        table.last();
+        FilterRecordHook hook;
+        hook.callback = [](Table& t, bool& accept) {
+            const QString word = t.fieldByName(QStringLiteral("Esp"))->asString();
+            if (word == QLatin1String("b"))
+                throw EDatabaseError(QStringLiteral("hook failed"));
+            accept = word.startsWith(QLatin1Char('a'));
+        };
+        table.setOnFilterRecord(hook);
+        QCOMPARE(errorOf([&] { table.setFiltered(true); }), QStringLiteral("hook failed"));
+        QCOMPARE(headwords(table), QStringList({"a1", "a2"}));
+        QCOMPARE(table.currentRow(), 0);
+        QCOMPARE(table.fieldByName(QStringLiteral("Esp"))->asString(), QStringLiteral("a1"));
+    }
+
     void failedBindingClosesTheTableAgain()
     {
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"uno"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         DataSource source;
         source.setDataSet(&table);
         ThrowingLink link;
@@ -519,9 +522,7 @@ private Q_SLOTS:
         SqlFixture fx;
         fx.dictionary(QStringLiteral("d.db"), {"uno", "dos"});
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("d.db"));
+        fx.setUp(table, QStringLiteral("d.db"));
         table.open();
         table.next();
         QSignalSpy active(&table, &Table::activeChanged);

@@ -6,19 +6,23 @@
 // names the cause, and nothing stored is lost or damaged.
 #include "ClinicFixture.h"
 #include "ErrorOf.h"
+#include "LinkedClinicTables.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "db/TableFile.h"
 #include "runtime/EDatabaseError.h"
 
 #include "TestMain.h"
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +63,16 @@ HelperRun runHelper(const QStringList& arguments, const std::function<void()>& i
     run.exitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
     run.output = QString::fromUtf8(helper.readAllStandardOutput() + helper.readAllStandardError());
     return run;
+}
+
+// Every file of a folder with its content.
+QMap<QString, QByteArray> folderContents(const QString& path)
+{
+    QMap<QString, QByteArray> contents;
+    const QDir dir(path);
+    for (const QString& name : dir.entryList(QDir::Files))
+        contents.insert(name, contentOf(dir.filePath(name)));
+    return contents;
 }
 
 } // namespace
@@ -113,9 +127,7 @@ private Q_SLOTS:
         if (!sql.isEmpty())
             fx.run(tableName, sql);
         Table table;
-        table.setAliases(fx.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(tableName);
+        fx.setUp(table, tableName);
         QSignalSpy active(&table, &Table::activeChanged);
         QCOMPARE(errorOf([&] { table.open(); }),
                  QStringLiteral("Cannot open table '%1' of alias 'test': %2").arg(tableName, expected));
@@ -290,26 +302,208 @@ private Q_SLOTS:
                  QStringList{QString::number(3 + stored)});
     }
 
+    // The file of an open table replaced or removed behind its back (a copy moved over it, a
+    // restore, rm): a write would go to a file no one reads, or put this table's journal
+    // onto another file. It is refused before anything is written, the record kept pending;
+    // what was stored before goes to the file it belongs to, and opening again takes the file
+    // now there.
+    void replacedOrRemovedFileRefusesWrites_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("storedIn");
+        QTest::addColumn<QStringList>("namesAtThePath");
+
+        QTest::newRow("replaced") << "replace"
+                                  << "its file '%1' was replaced while the table was open"
+                                  << "" << QStringList{"z"};
+        QTest::newRow("removed") << "remove"
+                                 << "its file '%1' was removed while the table was open"
+                                 << "" << QStringList();
+        QTest::newRow("moved away") << "move"
+                                    << "its file '%1' was removed while the table was open"
+                                    << "old.DB" << QStringList();
+        QTest::newRow("journal removed") << "remove journal"
+                                         << "its journal '%1-wal' was removed while the table was open"
+                                         << "YAPGEREK.DB" << QStringList({"b", "a", "c", "k"});
+    }
+
+    void replacedOrRemovedFileRefusesWrites()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        QFETCH(QString, storedIn);
+        QFETCH(QStringList, namesAtThePath);
+        ClinicFixture fx;
+        const QString path = fx.filePath(QStringLiteral("YAPGEREK.DB"));
+        QTemporaryDir otherDir;
+        const QString other = otherDir.filePath(QStringLiteral("YAPGEREK.DB"));
+        SqlFixture::runSql(other,
+                           QStringLiteral("CREATE TABLE YAPGEREK (NO INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                          "ADI VARCHAR(5), PNO DOUBLE, SIKAYETI VARCHAR(150), TARIH "
+                                          "TIMESTAMP); CREATE INDEX pn1 ON YAPGEREK (PNO);"
+                                          "INSERT INTO YAPGEREK (ADI, PNO) VALUES ('z', 9);"));
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->open();
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
+        table->post();
+
+        const auto unlinkAt = [](const QString& name) { ::unlink(QFile::encodeName(name).constData()); };
+        if (change == QLatin1String("replace")) {
+            QCOMPARE(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        } else if (change == QLatin1String("remove")) {
+            for (const char* ending : {"", "-wal", "-shm"})
+                unlinkAt(path + QLatin1String(ending));
+        } else if (change == QLatin1String("move")) {
+            QVERIFY(QFile::rename(path, fx.filePath(QStringLiteral("old.DB"))));
+        } else {
+            unlinkAt(path + QStringLiteral("-wal"));
+            unlinkAt(path + QStringLiteral("-shm"));
+        }
+        const QMap<QString, QByteArray> before = folderContents(fx.path());
+
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("n"));
+        QCOMPARE(errorOf([&] { table->post(); }),
+                 QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': %1; the "
+                                "record is still pending")
+                     .arg(reason.arg(path)));
+        QCOMPARE(table->state(), DataSetState::Insert);
+        QCOMPARE(table->fieldByName(QStringLiteral("ADI"))->asString(), QStringLiteral("n"));
+        QCOMPARE(folderContents(fx.path()), before);
+
+        table->cancel();
+        table.reset();
+        if (!storedIn.isEmpty()) {
+            QCOMPARE(fx.query(storedIn, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+            QVERIFY(fx.query(storedIn, QStringLiteral("SELECT ADI FROM YAPGEREK")).contains("k"));
+        }
+        // Nothing of this table's journal is left to be applied to the file now at the path.
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(QFile::exists(path), !namesAtThePath.isEmpty());
+        if (namesAtThePath.isEmpty())
+            return;
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("PRAGMA integrity_check")),
+                 QStringList{"ok"});
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT ADI FROM YAPGEREK")),
+                 namesAtThePath);
+
+        Table again;
+        fx.setUp(again, QStringLiteral("YAPGEREK.DB"));
+        again.open();
+        QCOMPARE(again.recordCount(), namesAtThePath.size());
+        again.append();
+        again.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("m"));
+        again.post();
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT ADI FROM YAPGEREK")),
+                 namesAtThePath + QStringList{"m"});
+    }
+
+    // A full disk where the table's write-ahead log and its index are to be made: opening says
+    // so. The disk is a small memory file system in a mount namespace of the helper's own.
+    void fullDiskAtOpeningSaysSo()
+    {
+        ClinicFixture fx;
+        QTemporaryDir mountPoint;
+        const QString script = QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$1\" && cp "
+                                              "\"$2/YAPGEREK.DB\" \"$1/\" && exec \"$3\" openfull \"$1\"");
+        QProcess namespaced;
+        namespaced.start(QStringLiteral("unshare"),
+                         {QStringLiteral("--mount"), QStringLiteral("--map-root-user"), QStringLiteral("sh"),
+                          QStringLiteral("-c"), script, QStringLiteral("sh"), mountPoint.path(), fx.path(),
+                          QStringLiteral(DB_WRITER_HELPER)});
+        QVERIFY(namespaced.waitForFinished(60'000));
+        const QString output = QString::fromUtf8(namespaced.readAllStandardOutput()).trimmed();
+        if (namespaced.exitCode() != 0 && output.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no mount namespace for a small file system here: %1")
+                                 .arg(QString::fromUtf8(namespaced.readAllStandardError()).trimmed())));
+        QCOMPARE(output, QStringLiteral("Cannot open table 'YAPGEREK.DB' of alias 'full': the disk is full"));
+    }
+
+    // SQLite's locking and write-ahead log do not hold on network file systems: a table there
+    // is read, and every write refused with a pointer to the server set-up.
+    void tableOnANetworkFileSystemIsOnlyRead()
+    {
+        ClinicFixture fx;
+        const QMap<QString, QByteArray> before = folderContents(fx.path());
+        Table table;
+        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
+        QStringList probed;
+        table.setNetworkFileSystemProbe([&probed](const QString& folder) {
+            probed << folder;
+            return QStringLiteral("NFS");
+        });
+        table.open();
+        QCOMPARE(probed, QStringList{fx.path()});
+        QCOMPARE(table.recordCount(), 3);
+        QCOMPARE(table.fieldByName(QStringLiteral("SIKAYETI"))->asString(), QStringLiteral("öksürük"));
+        const QString reason = QStringLiteral(
+            "its folder is on a network file system (NFS), where SQLite tables cannot be written safely; "
+            "keep "
+            "records that several workstations share on a database server (README, section \"Several "
+            "workstations\")");
+        table.edit();
+        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));
+        QCOMPARE(errorOf([&] { table.post(); }),
+                 QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': %1; the "
+                                "record is still pending")
+                     .arg(reason));
+        QCOMPARE(table.state(), DataSetState::Edit);
+        table.cancel();
+        QCOMPARE(errorOf([&] { table.deleteRecord(); }),
+                 QStringLiteral("Cannot delete the record from table 'YAPGEREK.DB' of alias 'dorhasta': %1")
+                     .arg(reason));
+        QCOMPARE(table.recordCount(), 3);
+        table.close();
+        QCOMPARE(folderContents(fx.path()), before);
+    }
+
+    void networkFileSystemsAreKnownByTheirType_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("NFS") << qint64(0x6969) << "NFS";
+        QTest::newRow("CIFS") << qint64(0xFF534D42) << "CIFS";
+        QTest::newRow("SMB2") << qint64(0xFE534D42) << "SMB";
+        QTest::newRow("SMB") << qint64(0x517B) << "SMB";
+        QTest::newRow("ext4") << qint64(0xEF53) << "";
+        QTest::newRow("tmpfs") << qint64(0x01021994) << "";
+    }
+
+    void networkFileSystemsAreKnownByTheirType()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, name);
+        QCOMPARE(velorin::db::TableFile::networkFileSystemOfType(type), name);
+    }
+
     // A record written but not yet stored when its table goes away: the last store is tried,
-    // and when it fails the loss is reported, never silent.
+    // and when it fails the loss is reported once, naming the record, never silent. A detail
+    // whose master goes first keeps its record pending and reports it when it goes itself.
     void finalStoreThatFailsIsReported_data()
     {
-        QTest::addColumn<bool>("destroy");
-        QTest::newRow("close") << false;
-        QTest::newRow("destructor") << true;
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("close") << "close";
+        QTest::newRow("destructor") << "destroy";
+        QTest::newRow("master destroyed first") << "master first";
     }
 
     void finalStoreThatFailsIsReported()
     {
-        QFETCH(bool, destroy);
+        QFETCH(QString, ending);
         ClinicFixture fx;
         QStringList reports;
-        auto table = std::make_unique<Table>();
-        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
-        table->setErrorReporter([&reports](const QString& message) { reports << message; });
-        table->open();
-        table->append();
-        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
+        const auto report = [&reports](const QString& message) { reports << message; };
+        auto tables = std::make_unique<LinkedClinicTables>(fx);
+        tables->patients->setErrorReporter(report);
+        tables->exams->setErrorReporter(report);
+        tables->open();
+        tables->patients->next();
+        tables->exams->append();
+        tables->exams->fieldByName(QStringLiteral("SIKAYETI"))->setAsString(QStringLiteral("baş ağrısı"));
+        tables->exams->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
         QProcess locker;
         locker.start(QStringLiteral(DB_WRITER_HELPER), {QStringLiteral("lock"), fx.path()});
         QVERIFY(locker.waitForReadyRead(10000));
@@ -317,25 +511,35 @@ private Q_SLOTS:
         const QString reason =
             QStringLiteral("Cannot store the record in table 'YAPGEREK.DB' of alias 'dorhasta': the table is "
                            "locked by another program");
-        if (destroy) {
-            table.reset();
-            QCOMPARE(reports, QStringList{reason + QStringLiteral("; the record is lost")});
+        const QString lost =
+            QStringLiteral("A record was not stored and is lost: ADI 'k', PNO '2', SIKAYETI 'baş ağrısı'. ") +
+            reason;
+        if (ending == QLatin1String("destroy")) {
+            tables.reset();
+            QCOMPARE(reports, QStringList{lost});
+        } else if (ending == QLatin1String("master first")) {
+            tables->patients.reset();
+            QCOMPARE(reports, QStringList());
+            QCOMPARE(tables->exams->state(), DataSetState::Insert);
+            QCOMPARE(tables->exams->fieldByName(QStringLiteral("ADI"))->asString(), QStringLiteral("k"));
+            tables.reset();
+            QCOMPARE(reports, QStringList{lost});
         } else {
             // Closing settles the record as Post does: it stays pending, the table open.
-            QCOMPARE(errorOf([&] { table->close(); }),
+            QCOMPARE(errorOf([&] { tables->exams->close(); }),
                      reason + QStringLiteral("; the record is still pending"));
-            QVERIFY(table->active());
-            QCOMPARE(table->state(), DataSetState::Insert);
+            QVERIFY(tables->exams->active());
+            QCOMPARE(tables->exams->state(), DataSetState::Insert);
             QCOMPARE(reports, QStringList());
         }
         locker.closeWriteChannel();
         QVERIFY(locker.waitForFinished(10000));
-        if (!destroy) {
-            table->close();
-            QVERIFY(!table->active());
+        if (tables) {
+            tables->exams->close();
+            QVERIFY(!tables->exams->active());
         }
         QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
-                 QStringList{destroy ? "3" : "4"});
+                 QStringList{ending == QLatin1String("close") ? "4" : "3"});
     }
 
     // The build writes aliases.ini beside the executable: found there when the user has

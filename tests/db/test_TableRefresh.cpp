@@ -95,33 +95,33 @@ private Q_SLOTS:
         ClinicFixture fx;
         LinkedClinicTables tables(fx);
         tables.open();
-        tables.patients.next();
-        tables.exams.edit();
-        tables.exams.fieldByName(QStringLiteral("SIKAYETI"))->setAsString(QStringLiteral("typed"));
+        tables.patients->next();
+        tables.exams->edit();
+        tables.exams->fieldByName(QStringLiteral("SIKAYETI"))->setAsString(QStringLiteral("typed"));
         fx.run(QStringLiteral("YAPGEREK.DB"),
                QStringLiteral("INSERT INTO YAPGEREK (ADI, PNO) VALUES ('d', 2)"));
         fx.run(QStringLiteral("HASTA.DB"), QStringLiteral("INSERT INTO HASTA VALUES (4, 4, 'Can', 'Ak')"));
 
-        tables.exams.refresh();
-        tables.patients.refresh();
+        tables.exams->refresh();
+        tables.patients->refresh();
         QCoreApplication::processEvents();
-        QCOMPARE(tables.exams.state(), DataSetState::Edit);
-        QCOMPARE(current(tables.exams, QStringLiteral("SIKAYETI")), QStringLiteral("typed"));
-        QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+        QCOMPARE(tables.exams->state(), DataSetState::Edit);
+        QCOMPARE(current(*tables.exams, QStringLiteral("SIKAYETI")), QStringLiteral("typed"));
+        QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
         // The master waits for its detail's record too: moving would settle it.
-        QCOMPARE(tables.patients.recordCount(), 3);
+        QCOMPARE(tables.patients->recordCount(), 3);
 
         if (post)
-            tables.exams.post();
+            tables.exams->post();
         else
-            tables.exams.cancel();
+            tables.exams->cancel();
         QCoreApplication::processEvents();
-        QCOMPARE(column(tables.exams, QStringLiteral("ADI")), QStringList({"b", "c", "d"}));
-        QCOMPARE(current(tables.exams, QStringLiteral("ADI")), QStringLiteral("b"));
-        QCOMPARE(current(tables.exams, QStringLiteral("SIKAYETI")),
+        QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c", "d"}));
+        QCOMPARE(current(*tables.exams, QStringLiteral("ADI")), QStringLiteral("b"));
+        QCOMPARE(current(*tables.exams, QStringLiteral("SIKAYETI")),
                  post ? QStringLiteral("typed") : QStringLiteral("öksürük"));
-        QCOMPARE(tables.patients.recordCount(), 4);
-        QCOMPARE(current(tables.patients, QStringLiteral("PNO")), QStringLiteral("2"));
+        QCOMPARE(tables.patients->recordCount(), 4);
+        QCOMPARE(current(*tables.patients, QStringLiteral("PNO")), QStringLiteral("2"));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "ClinicFixture.h"
 #include "ErrorOf.h"
+#include "LinkedClinicTables.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
@@ -220,6 +221,65 @@ private Q_SLOTS:
         QCOMPARE(table.fieldByName(QStringLiteral("NO"))->asString(), QStringLiteral("4"));
     }
 
+    // Numbers keep 15 significant digits through writing, reading back and loading.
+    void numbersKeepFifteenSignificantDigits()
+    {
+        ClinicFixture fx;
+        fx.run(QStringLiteral("YAPGEREK.DB"),
+               QStringLiteral("UPDATE YAPGEREK SET PNO=7654321.25 WHERE ADI='a'"));
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->open();
+        table->next();
+        QCOMPARE(table->fieldByName(QStringLiteral("PNO"))->asString(), QStringLiteral("7654321.25"));
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("d"));
+        table->fieldByName(QStringLiteral("PNO"))->setAsString(QStringLiteral("1234567.5"));
+        table->post();
+        QCOMPARE(table->fieldByName(QStringLiteral("PNO"))->asString(), QStringLiteral("1234567.5"));
+        QCOMPARE(
+            fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT PNO FROM YAPGEREK WHERE ADI='d'")),
+            QStringList{"1234567.5"});
+        table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->open();
+        table->last();
+        QCOMPARE(table->fieldByName(QStringLiteral("PNO"))->asString(), QStringLiteral("1234567.5"));
+    }
+
+    // A stored record takes its place in the index order at once, as a fresh load puts it.
+    void postedRecordTakesItsPlaceInIndexOrder_data()
+    {
+        QTest::addColumn<QString>("pno");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("empty key first") << "" << QStringList({"d", "a", "b", "c"});
+        QTest::newRow("between") << "1.5" << QStringList({"a", "d", "b", "c"});
+        QTest::newRow("equal key after the older") << "2" << QStringList({"a", "b", "c", "d"});
+        QTest::newRow("numbers by value, not as text") << "10" << QStringList({"a", "b", "c", "d"});
+    }
+
+    void postedRecordTakesItsPlaceInIndexOrder()
+    {
+        QFETCH(QString, pno);
+        QFETCH(QStringList, order);
+        ClinicFixture fx;
+        auto table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->setIndexName(QStringLiteral("pn1"));
+        table->open();
+        table->append();
+        table->fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("d"));
+        table->fieldByName(QStringLiteral("PNO"))->setAsString(pno);
+        table->post();
+        QCOMPARE(column(*table, QStringLiteral("ADI")), order);
+        QCOMPARE(table->currentRow(), int(order.indexOf(QStringLiteral("d"))));
+        table = std::make_unique<Table>();
+        fx.setUp(*table, QStringLiteral("YAPGEREK.DB"));
+        table->setIndexName(QStringLiteral("pn1"));
+        table->open();
+        QCOMPARE(column(*table, QStringLiteral("ADI")), order);
+    }
+
     void typedValuesAreCheckedAndNormalised()
     {
         ClinicFixture fx;
@@ -253,17 +313,10 @@ private Q_SLOTS:
     void detailFollowsItsMaster()
     {
         ClinicFixture fx;
-        Table patients;
-        fx.setUp(patients, QStringLiteral("HASTA.DB"));
-        DataSource patientSource;
-        patientSource.setDataSet(&patients);
-        Table exams;
-        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
-        exams.setIndexName(QStringLiteral("pn1"));
-        exams.setMasterSource(&patientSource);
-        exams.setMasterFields(QStringLiteral("PNO"));
-        patients.open();
-        exams.open();
+        LinkedClinicTables tables(fx);
+        tables.open();
+        Table& patients = *tables.patients;
+        Table& exams = *tables.exams;
         QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList{"a"});
 
         QSignalSpy examRecords(&exams, &Table::recordsChanged);
@@ -283,17 +336,10 @@ private Q_SLOTS:
     void startedDetailRecordCarriesTheMasterKey()
     {
         ClinicFixture fx;
-        Table patients;
-        fx.setUp(patients, QStringLiteral("HASTA.DB"));
-        DataSource patientSource;
-        patientSource.setDataSet(&patients);
-        Table exams;
-        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
-        exams.setIndexName(QStringLiteral("pn1"));
-        exams.setMasterSource(&patientSource);
-        exams.setMasterFields(QStringLiteral("PNO"));
-        patients.open();
-        exams.open();
+        LinkedClinicTables tables(fx);
+        tables.open();
+        Table& patients = *tables.patients;
+        Table& exams = *tables.exams;
         patients.last();
         exams.edit(); // no examinations: starts an insert
         QCOMPARE(exams.state(), DataSetState::Insert);
@@ -322,6 +368,78 @@ private Q_SLOTS:
         patients.close();
         QCOMPARE(exams.state(), DataSetState::Browse);
         QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList({"a", "b", "c", "d", "e"}));
+    }
+
+    // The detail's records are those whose link value equals the master's, numbers by value:
+    // a patient number kept as the text "2.0" finds the examinations stored under 2.
+    void masterKeyMatchesNumbersWrittenDifferently_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("same text") << "2" << QStringList({"b", "c"});
+        QTest::newRow("with a decimal point") << "2.0" << QStringList({"b", "c"});
+        QTest::newRow("with a leading zero") << "02" << QStringList({"b", "c"});
+        QTest::newRow("another number") << "2.5" << QStringList();
+        QTest::newRow("no number") << "2x" << QStringList();
+    }
+
+    void masterKeyMatchesNumbersWrittenDifferently()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, names);
+        ClinicFixture fx;
+        fx.run(QStringLiteral("KISI.DB"),
+               QStringLiteral("CREATE TABLE KISI (PNO VARCHAR(10)); INSERT INTO KISI "
+                              "VALUES ('%1');")
+                   .arg(key));
+        Table people;
+        fx.setUp(people, QStringLiteral("KISI.DB"));
+        DataSource peopleSource;
+        peopleSource.setDataSet(&people);
+        Table exams;
+        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
+        exams.setIndexName(QStringLiteral("pn1"));
+        exams.setMasterSource(&peopleSource);
+        exams.setMasterFields(QStringLiteral("PNO"));
+        people.open();
+        exams.open();
+        QCOMPARE(column(exams, QStringLiteral("ADI")), names);
+    }
+
+    // A master value the detail's link field cannot take ('p40' for a Number) would be stored
+    // as 0, under no patient: the record is not started.
+    void masterKeyTheDetailCannotTakeRefusesTheRecord_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("edit on no records") << "edit";
+        QTest::newRow("insert") << "insert";
+        QTest::newRow("append") << "append";
+    }
+
+    void masterKeyTheDetailCannotTakeRefusesTheRecord()
+    {
+        QFETCH(QString, start);
+        ClinicFixture fx;
+        fx.run(QStringLiteral("HASTA.DB"), QStringLiteral("UPDATE HASTA SET PNO='p40' WHERE NO=3"));
+        LinkedClinicTables tables(fx);
+        tables.open();
+        tables.patients->last();
+        QSignalSpy states(tables.exams.get(), &Table::stateChanged);
+        const QString error = errorOf([&] {
+            if (start == QLatin1String("edit"))
+                tables.exams->edit();
+            else if (start == QLatin1String("insert"))
+                tables.exams->insert();
+            else
+                tables.exams->append();
+        });
+        QCOMPARE(error, QStringLiteral("'p40' is not a valid floating point value"));
+        QCOMPARE(tables.exams->state(), DataSetState::Browse);
+        QCOMPARE(states.count(), 0);
+        QCOMPARE(errorOf([&] { tables.exams->post(); }),
+                 QStringLiteral("Dataset not in edit or insert mode"));
+        QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
+                 QStringList{"3"});
     }
 
     void tablesAndSourcesMayGoInAnyOrder()

@@ -9,6 +9,8 @@
 #include "dictionary/CustomFramingFrame.h"
 #include "dictionary/EditsFrame.h"
 #include "runtime/EDatabaseError.h"
+#include "shell/MainForm.h"
+#include "shell/PageRegistry.h"
 #include "widgets/data/TDBEdit.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
@@ -17,10 +19,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -155,6 +160,73 @@ private Q_SLOTS:
         QTest::mouseClick(edits.RzBitBtn1, Qt::LeftButton);
         QCOMPARE(edits.yulFindEdit1->text(), QStringLiteral("ho"));
         QCOMPARE(column(edits), QStringList{"house"});
+    }
+
+    void typingAfterChoosingALookupPageReachesItsSearchBox_data()
+    {
+        QTest::addColumn<QString>("toolButton");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("toolbar Espanol English") << "RzBitBtn1" << QString() << "cas"
+                                                 << "Casa";
+        QTest::newRow("toolbar English Espanol") << "RzBitBtn2" << QString() << "ho"
+                                                 << "house";
+        QTest::newRow("Demo > Custom Framing") << QString() << "Custom Framing"
+                                               << "ni"
+                                               << "niño";
+        QTest::newRow("Demo > Cari Raporlar") << QString() << "Cari Raporlar"
+                                              << "do"
+                                              << "dog";
+    }
+    void typingAfterChoosingALookupPageReachesItsSearchBox()
+    {
+        QFETCH(QString, toolButton);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        spanish();
+        english();
+        QTemporaryDir settings;
+        shell::PageRegistry registry;
+        registry.addPage(QStringLiteral("TFmeCustomFraming"),
+                         [] { return std::make_unique<TFmeCustomFraming>(); });
+        registry.addPage(QStringLiteral("TFmeEdits"), [] { return std::make_unique<TFmeEdits>(); });
+        shell::TfrmMain window(registry, settings.filePath(QStringLiteral("velorin.ini")));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto ask = [&] {
+            if (!toolButton.isEmpty()) {
+                auto* button = window.findChild<QToolButton*>(toolButton);
+                QVERIFY(button && button->isVisible());
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                return;
+            }
+            QMenu* demo = window.findChild<QMenu*>(QStringLiteral("mnuDemo"));
+            for (QAction* action : demo->actions()) {
+                if (action->text().remove(QLatin1Char('&')) == menuItem)
+                    action->trigger();
+            }
+        };
+        ask();
+        auto* page = window.pgcWorkArea()->currentWidget()->findChild<TLookupFrame*>();
+        QVERIFY(page);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->yulFindEdit1));
+        // The focus entered the page: its field selector lists the fields, the search box has one.
+        QVERIFY(page->ComboBox1->count() > 0);
+        QVERIFY(!page->yulFindEdit1->dataField().isEmpty());
+        for (const QChar c : typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCOMPARE(page->yulFindEdit1->text(), typed);
+        page->yulFindEdit1->RunSearch();
+        QCOMPARE(column(*page).value(0), found);
+        // The Tab order stays as designed: from the search box to Reset.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->RzBitBtn1));
+        // Asked for again after another page, the search box has the focus again.
+        window.action(shell::TfrmMain::tabWelcome)->trigger();
+        ask();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(page->yulFindEdit1));
     }
 
     void tabOrder()

@@ -80,17 +80,9 @@ struct Dictionary
     QByteArray text;
 };
 
-inline Dictionary sample()
+// A dictd index and text holding `entries` (headword, text) in their order.
+inline Dictionary dictionary(const QList<QPair<QByteArray, QByteArray>>& entries)
 {
-    const QList<QPair<QByteArray, QByteArray>> entries{
-        {"00databaseshort", "00-database-short\n   Test dictionary\n"},
-        {"00databaseurl", "00-database-url\n   http://example.org\n"},
-        {"a", "a /ˈa/\n1. at, to\n2. in\n"},
-        {"año", "año\nyear\n"},
-        {"casa", "casa /kˈasa/\nhouse, home\n"},
-        {"casa", "casa\nfirm, company\n"},
-        {"señor mío", "señor mío\nmy lord\n"},
-    };
     Dictionary d;
     for (const auto& entry : entries) {
         const auto offset = quint64(d.text.size());
@@ -98,6 +90,20 @@ inline Dictionary sample()
         d.index += entry.first + '\t' + dictdNumber(offset) + '\t' +
                    dictdNumber(quint64(entry.second.size())) + '\n';
     }
+    return d;
+}
+
+inline Dictionary sample()
+{
+    Dictionary d = dictionary({
+        {"00databaseshort", "00-database-short\n   Test dictionary\n"},
+        {"00databaseurl", "00-database-url\n   http://example.org\n"},
+        {"a", "a /ˈa/\n1. at, to\n2. in\n"},
+        {"año", "año\nyear\n"},
+        {"casa", "casa /kˈasa/\nhouse, home\n"},
+        {"casa", "casa\nfirm, company\n"},
+        {"señor mío", "señor mío\nmy lord\n"},
+    });
     // Pad so that the entries spread over many chunks.
     d.text += QByteArray(300, ' ');
     return d;

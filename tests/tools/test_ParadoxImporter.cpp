@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -506,7 +507,143 @@ private Q_SLOTS:
                       "KLINGON"}),
                  1);
         QVERIFY2(m_err.contains("E.DB: unknown encoding 'KLINGON'"), qPrintable(m_err));
+        QCOMPARE(run({"import-paradox", source.filePath("E.DB"), target.filePath("HASTA.DB"), "--index",
+                      "hasta:PNO"}),
+                 1);
+        QCOMPARE(m_err, "velorin-db: " + target.filePath("HASTA.DB") +
+                            ": the index hasta cannot take the table's own name; give it another\n");
         QCOMPARE(filesIn(target.path()), QStringList());
+    }
+
+    void aTableThatIsOneOfItsSourcesIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("the table") << "T.DB"
+                                   << "T.DB";
+        QTest::newRow("the memo file") << "T.MB"
+                                       << "T.MB";
+        QTest::newRow("a link to the memo file") << "link.db"
+                                                 << "T.MB";
+        QTest::newRow("a hard link to the table") << "hard.db"
+                                                  << "T.DB";
+    }
+
+    void aTableThatIsOneOfItsSourcesIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, source);
+        QTemporaryDir dir;
+        PxTable px;
+        px.fields = {{"Word", pxfAlpha, 10}, {"Notes", pxfMemoBLOb, 11}};
+        px.records = {{QByteArray("uno"), QByteArray(300, 'n')}};
+        writeParadox(dir.filePath("T.DB"), px);
+        QVERIFY(QFile::link(dir.filePath("T.MB"), dir.filePath("link.db")));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("T.DB")).constData(),
+                        QFile::encodeName(dir.filePath("hard.db")).constData()),
+                 0);
+        const QStringList before = snapshot(dir.path());
+        QCOMPARE(run({"import-paradox", dir.filePath("T.DB"), dir.filePath(table)}), 1);
+        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
+                                      .arg(dir.filePath(table), dir.filePath(source))),
+                 qPrintable(m_err));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // The header's field list is damaged in one place: a field's type byte, or the code page.
+    void whatTheHeaderGetsWrongIsNamed_data()
+    {
+        QTest::addColumn<char>("from");
+        QTest::addColumn<char>("to");
+        QTest::addColumn<int>("codePage");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a Logical field of two bytes")
+            << char(pxfShort) << char(pxfLogical) << 1252
+            << "the field Flag is declared Logical with 2 bytes, which a Logical field cannot have; the "
+               "table's header is damaged";
+        QTest::newRow("a memo field of three bytes")
+            << char(pxfAlpha) << char(pxfMemoBLOb) << 1252
+            << "the field Code is declared Memo with 3 bytes, which a Memo field cannot have; the table's "
+               "header is damaged";
+        QTest::newRow("an unknown code page")
+            << char(0) << char(0) << 17638
+            << "the header names the code page 17638, which velorin-db does not know; give the table's code "
+               "page with --encoding";
+    }
+
+    void whatTheHeaderGetsWrongIsNamed()
+    {
+        QFETCH(char, from);
+        QFETCH(char, to);
+        QFETCH(int, codePage);
+        QFETCH(QString, expected);
+        QTemporaryDir source;
+        QTemporaryDir target;
+        PxTable px;
+        px.codePage = codePage;
+        px.fields = {{"Word", pxfAlpha, 10}, {"Code", pxfAlpha, 3}, {"Flag", pxfShort, 2}};
+        px.records = {{QByteArray("uno"), QByteArray("a"), 0}, {QByteArray("dos"), QByteArray("b"), 1}};
+        const QString path = source.filePath("T.DB");
+        writeParadox(path, px);
+        if (from != to) {
+            // The fields' (type, size) pairs lie one after the other in the header.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray data = file.readAll();
+            const QByteArray pairs("\x01\x0a\x01\x03\x03\x02", 6);
+            const qsizetype at = data.indexOf(pairs);
+            QVERIFY(at > 0);
+            const qsizetype field = from == char(pxfShort) ? at + 4 : at + 2;
+            QCOMPARE(data[field], from);
+            data[field] = to;
+            file.seek(0);
+            file.write(data);
+        }
+        QCOMPARE(run({"import-paradox", path, target.filePath("t.db")}), 1);
+        QCOMPARE(m_err, "velorin-db: " + path + ": " + expected + "\n");
+        QCOMPARE(filesIn(target.path()), QStringList());
+        if (codePage == 17638) {
+            QCOMPARE(run({"import-paradox", path, target.filePath("t.db"), "--encoding", "1252"}), 0);
+            QVERIFY2(m_out.contains("2 records, 3 fields, text from CP1252"), qPrintable(m_out));
+        }
+    }
+
+    // A source that may only be read, owned by another user: the tool runs as user nobody
+    // when the test runs as root (whom no permission binds).
+    void aSourceThatCannotBeWrittenIsRead()
+    {
+        QTemporaryDir source;
+        QTemporaryDir target;
+        PxTable px;
+        px.fields = {{"Word", pxfAlpha, 10}, {"Notes", pxfMemoBLOb, 11}};
+        px.records = {{QByteArray("uno"), QByteArray(300, 'n')}, {QByteArray("dos"), QByteArray("short")}};
+        writeParadox(source.filePath("T.DB"), px);
+        const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto browsable = readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(source.filePath("T.DB"), readOnly));
+        QVERIFY(QFile::setPermissions(source.filePath("T.MB"), readOnly));
+        QVERIFY(QFile::setPermissions(source.path(), browsable));
+        QVERIFY(QFile::setPermissions(target.path(),
+                                      browsable | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        const QStringList before = snapshot(source.path());
+        QProcess process;
+        if (geteuid() == 0)
+            process.setChildProcessModifier([] {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(99);
+            });
+        process.start(QStringLiteral(VELORIN_DB),
+                      {"import-paradox", source.filePath("T.DB"), target.filePath("t.db")});
+        QVERIFY(process.waitForFinished(60'000));
+        if (process.exitCode() == 99)
+            QSKIP("cannot drop to user nobody");
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QCOMPARE(snapshot(source.path()), before);
+        Table table;
+        open(table, target.path(), "t.db");
+        QCOMPARE(table.valueAt(0, 1).toString(), QString(300, 'n'));
+        QCOMPARE(table.valueAt(1, 1).toString(), QStringLiteral("short"));
+        QVERIFY(QFile::setPermissions(source.path(), browsable | QFile::WriteOwner));
     }
 
     void aByteOutsideTheCodePageStopsTheImport()
@@ -558,6 +695,8 @@ private Q_SLOTS:
                                            << "T.MB: no such file";
         QTest::newRow("memo file cut short") << "short-mb"
                                              << "T.MB: a value lies beyond the end of the file";
+        QTest::newRow("memo file a device") << "device-mb"
+                                            << "T.MB: not a regular file (a device)";
         QTest::newRow("unreadable") << "unreadable"
                                     << "T.DB: cannot be read";
         QTest::newRow("the target is the source") << "same"
@@ -622,6 +761,10 @@ private Q_SLOTS:
         }
         if (damage == "no-mb")
             QVERIFY(QFile::remove(source.filePath("T.MB")));
+        if (damage == "device-mb") {
+            QVERIFY(QFile::remove(source.filePath("T.MB")));
+            QVERIFY(QFile::link("/dev/zero", source.filePath("T.MB")));
+        }
         if (damage == "short-mb")
             cut(source.filePath("T.MB"), QFileInfo(source.filePath("T.MB")).size() / 2);
         if (damage == "unreadable") {

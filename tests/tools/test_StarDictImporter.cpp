@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 #include <zlib.h>
 
 using velorin::db::Table;
@@ -312,6 +313,8 @@ private Q_SLOTS:
                                                    << "a text part has no end";
         QTest::newRow("damaged .dict.dz") << "bad-dz"
                                           << "d.dict.dz";
+        QTest::newRow(".ifo too large to be one") << "big-ifo"
+                                                  << "too large for an .ifo file";
     }
 
     void badDictionariesFailWithoutLeavingATable()
@@ -343,6 +346,8 @@ private Q_SLOTS:
         };
         if (damage == "idxfilesize")
             rewrite("d.ifo", [](QByteArray& data) { data.replace("idxfilesize=", "idxfilesize=1"); });
+        if (damage == "big-ifo")
+            rewrite("d.ifo", [](QByteArray& data) { data += QByteArray(2 << 20, '#'); });
         if (damage == "not-ifo")
             rewrite("d.ifo", [](QByteArray& data) { data.replace("StarDict's", "Stardict's"); });
         if (damage == "version")
@@ -376,6 +381,142 @@ private Q_SLOTS:
         QCOMPARE(filesIn(dir.path()), before);
     }
 
+    void aTableThatIsOneOfItsSourcesIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow(".ifo") << "d.ifo"
+                              << "d.ifo" << false;
+        QTest::newRow(".idx") << "d.idx"
+                              << "d.idx" << false;
+        QTest::newRow(".dict") << "d.dict"
+                               << "d.dict" << false;
+        QTest::newRow(".syn") << "d.syn"
+                              << "d.syn" << false;
+        QTest::newRow(".idx.gz") << "d.idx.gz"
+                                 << "d.idx.gz" << true;
+        QTest::newRow(".dict.dz") << "d.dict.dz"
+                                  << "d.dict.dz" << true;
+        QTest::newRow("a link to the .dict") << "link.db"
+                                             << "d.dict" << false;
+        QTest::newRow("a hard link to the .idx") << "hard.db"
+                                                 << "d.idx" << false;
+    }
+
+    void aTableThatIsOneOfItsSourcesIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, source);
+        QFETCH(bool, compressed);
+        QTemporaryDir dir;
+        StarDict d = sample();
+        d.synonyms = {{"caballero", 4}};
+        d.dictzipped = compressed;
+        d.idxGzipped = compressed;
+        writeStarDict(dir.filePath("d"), d);
+        QVERIFY(QFile::link(dir.filePath("d.dict"), dir.filePath("link.db")));
+        if (!compressed)
+            QCOMPARE(::link(QFile::encodeName(dir.filePath("d.idx")).constData(),
+                            QFile::encodeName(dir.filePath("hard.db")).constData()),
+                     0);
+        const QStringList before = snapshot(dir.path());
+        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath(table), "--headword", "Esp",
+                      "--translation", "Eng"}),
+                 1);
+        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
+                                      .arg(dir.filePath(table), dir.filePath(source))),
+                 qPrintable(m_err));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // Latin-1 in one place of the dictionary; the error names the file, the entry and the
+    // byte's offset in the file.
+    void textThatIsNotUtf8StopsTheImportUnlessItsEncodingIsGiven_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("expected");
+        const QString notUtf8 = "is not UTF-8; give the dictionary's encoding with --encoding";
+        QTest::newRow("headword") << "idx" << QString()
+                                  << "%d.idx: entry 2 ('a prop\uFFFDsito'): byte 0xf3 at offset %at " +
+                                         notUtf8;
+        QTest::newRow("text") << "dict" << QString()
+                              << "%d.dict: the entry of 'nino' at %entry: byte 0xf1 at offset %at " + notUtf8;
+        QTest::newRow("synonym") << "syn" << QString()
+                                 << "%d.syn: synonym 1 ('ni\uFFFDa'): byte 0xf1 at offset %at " + notUtf8;
+        QTest::newRow("headword in its encoding") << "idx"
+                                                  << "ISO-8859-1"
+                                                  << "a propósito=by the way";
+        QTest::newRow("text in its encoding") << "dict"
+                                              << "ISO-8859-1"
+                                              << "nino=niño";
+        QTest::newRow("synonym in its encoding") << "syn"
+                                                 << "ISO-8859-1"
+                                                 << "niña=girl";
+    }
+
+    void textThatIsNotUtf8StopsTheImportUnlessItsEncodingIsGiven()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, encoding);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        StarDict d;
+        d.sameTypeSequence = "m";
+        d.entries = {{"a", {{'m', "to"}}}, {"chica", {{'m', "girl"}}}};
+        if (place == "idx")
+            d.entries.insert(1, {"a prop\xf3sito", {{'m', "by the way"}}});
+        if (place == "dict")
+            d.entries.append({"nino", {{'m', "ni\xf1o"}}});
+        if (place == "syn")
+            d.synonyms = {{"ni\xf1"
+                           "a",
+                           1}};
+        writeStarDict(dir.filePath("d"), d);
+        QStringList arguments{"import-stardict",
+                              dir.filePath("d.ifo"),
+                              dir.filePath("t.db"),
+                              "--headword",
+                              "Esp",
+                              "--translation",
+                              "Eng"};
+        if (!encoding.isEmpty())
+            arguments << "--encoding" << encoding;
+        const int code = run(arguments);
+        if (!encoding.isEmpty()) {
+            QCOMPARE(code, 0);
+            QVERIFY2(records(dir.path(), "t.db").contains(expected),
+                     qPrintable(records(dir.path(), "t.db").join('|')));
+            return;
+        }
+        QCOMPARE(code, 1);
+        QFile file(dir.filePath("d." + place));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        const auto at =
+            std::find_if(data.begin(), data.end(), [](char c) { return uchar(c) >= 0x80; }) - data.begin();
+        // "nino" is the last entry and its text the last in the .dict.
+        expected.replace("%d.", dir.filePath("d."))
+            .replace("%entry", QString::number(data.size() - 4))
+            .replace("%at", QString::number(at));
+        QCOMPARE(m_err, "velorin-db: " + expected + "\n");
+        QCOMPARE(filesIn(dir.path()), QStringList({"d.dict", "d.idx", "d.ifo"}) +
+                                          (place == "syn" ? QStringList{"d.syn"} : QStringList()));
+    }
+
+    void aByteOrderMarkBeforeTheIndexIsSkipped()
+    {
+        QTemporaryDir dir;
+        StarDict d = sample();
+        d.entries[0].word = "\xef\xbb\xbf" + d.entries[0].word;
+        writeStarDict(dir.filePath("d"), d);
+        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath("t.db"), "--headword", "Esp",
+                      "--translation", "Eng"}),
+                 0);
+        QCOMPARE(records(dir.path(), "t.db").first(), QStringLiteral("a=to, at\nin"));
+    }
+
     void plainTextOfEachKind_data()
     {
         QTest::addColumn<char>("type");
@@ -396,6 +537,17 @@ private Q_SLOTS:
             << 'g' << QByteArray("\n    <b>odpu\xc5\xa1t\xc4\x9bn\xc3\xad</b>\n  dal\xc5\xa1\xc3\xad\n")
             << QStringLiteral("odpuštění\n  další");
         QTest::newRow("l not UTF-8") << 'l' << QByteArray("ni\xf1o") << "niño";
+        QTest::newRow("h paragraphs and list items without their ends")
+            << 'h' << QByteArray("<p>one<p>two<ul><li>three<LI class=\"x\">four</ul>five")
+            << "one\ntwo\nthree\nfour\nfive";
+        QTest::newRow("h nested blocks give one break")
+            << 'h' << QByteArray("<div><div><p>one</p></div></div>\n<div> two </div>") << "one\ntwo";
+        QTest::newRow("h breaks in a row are kept")
+            << 'h' << QByteArray("one<br><br>two<br/>") << "one\n\ntwo";
+        QTest::newRow("h a block after a break adds none")
+            << 'h' << QByteArray("<p>one<br></p><p>two</p>") << "one\ntwo";
+        QTest::newRow("h inline markup is no break")
+            << 'h' << QByteArray("<b>one</b> <i>two</i><span>three</span>") << "one twothree";
     }
 
     void plainTextOfEachKind()

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace velorin::tests;
@@ -29,15 +30,19 @@ struct Run
     QString err;
 };
 
-Run runTool(const QStringList& arguments, const std::function<void()>& inChild = {})
+Run runTool(const QStringList& arguments, const std::function<void()>& inChild = {}, int timeout = 120'000)
 {
     QProcess process;
     if (inChild)
         process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(VELORIN_DB), arguments);
     Run run;
-    if (!process.waitForFinished(120'000))
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("still running after %1 ms").arg(timeout);
         return run;
+    }
     run.crashed = process.exitStatus() == QProcess::CrashExit;
     run.exitCode = process.exitCode();
     run.err = QString::fromUtf8(process.readAllStandardError());
@@ -56,8 +61,9 @@ QStringList tableFiles(const QString& folder)
 }
 
 // A gzip stream (no dictzip chunk table) that inflates to `mebibytes` MiB of zeros from
-// about a thousandth of that: one fully flushed block of zeros repeated.
-QByteArray zeroBomb(int mebibytes)
+// about a thousandth of that: one fully flushed block of zeros repeated. Its trailer claims
+// `declared` bytes, or the true size.
+QByteArray zeroBomb(int mebibytes, qint64 declared = -1)
 {
     z_stream stream{};
     deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -76,8 +82,26 @@ QByteArray zeroBomb(int mebibytes)
         file.append(block);
     file.append("\x03\x00", 2); // an empty final block
     put32(file, 0);
-    put32(file, quint32(mebibytes) << 20);
+    put32(file, declared < 0 ? quint32(mebibytes) << 20 : quint32(declared));
     return file;
+}
+
+void putBig32(QByteArray& out, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((v >> shift) & 0xff));
+}
+
+// A StarDict dictionary of one word, "casa", whose text is "house".
+void writeStarDict(const QString& base)
+{
+    QByteArray idx("casa", 5);
+    putBig32(idx, 0);
+    putBig32(idx, 5);
+    writeFile(base + ".ifo", "StarDict's dict ifo file\nversion=2.4.2\nwordcount=1\nidxfilesize=13\n"
+                             "sametypesequence=m\n");
+    writeFile(base + ".idx", idx);
+    writeFile(base + ".dict", "house");
 }
 
 } // namespace
@@ -139,6 +163,123 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith("velorin-db: "), qPrintable(run.err));
         QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+        QCOMPARE(tableFiles(dir.path()), QStringList());
+    }
+
+    // A device, a pipe or a folder in the place of a source never ends or never starts: it
+    // is refused before anything is read from it.
+    void sourcesThatAreNotRegularFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("dictd text from /dev/zero") << "import-dictd"
+                                                   << "t.dict.dz"
+                                                   << "device";
+        QTest::newRow("dictd index a pipe") << "import-dictd"
+                                            << "t.index"
+                                            << "pipe";
+        QTest::newRow("dictd index a folder") << "import-dictd"
+                                              << "t.index"
+                                              << "folder";
+        QTest::newRow("StarDict text from /dev/zero") << "import-stardict"
+                                                      << "d.dict"
+                                                      << "device";
+        QTest::newRow("StarDict .ifo a pipe") << "import-stardict"
+                                              << "d.ifo"
+                                              << "pipe";
+        QTest::newRow("StarDict index from /dev/zero") << "import-stardict"
+                                                       << "d.idx"
+                                                       << "device";
+    }
+
+    void sourcesThatAreNotRegularFilesAreRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, source);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const Dictionary d = sample();
+        writeFile(dir.filePath("t.index"), d.index);
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        writeStarDict(dir.filePath("d"));
+        const QString path = dir.filePath(source);
+        QVERIFY(QFile::remove(path));
+        if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        if (kind == "pipe")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(source));
+        const QStringList arguments = command == "import-dictd" ? QStringList{command,
+                                                                              dir.filePath("t.index"),
+                                                                              dir.filePath("t.dict.dz"),
+                                                                              dir.filePath("x.db"),
+                                                                              "--headword",
+                                                                              "Esp",
+                                                                              "--translation",
+                                                                              "Eng"}
+                                                                : QStringList{command,
+                                                                              dir.filePath("d.ifo"),
+                                                                              dir.filePath("x.db"),
+                                                                              "--headword",
+                                                                              "Esp",
+                                                                              "--translation",
+                                                                              "Eng"};
+        const Run run = runTool(
+            arguments, [] { limit(RLIMIT_AS, rlim_t(768) << 20); }, 20'000);
+        QVERIFY2(!run.crashed, qPrintable(run.err));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.startsWith(QStringLiteral("velorin-db: %1: not a regular file (a %2)").arg(path, kind)),
+            qPrintable(run.err));
+        QCOMPARE(tableFiles(dir.path()), QStringList());
+    }
+
+    // Sizes the files declare bound what is inflated, however much more the data holds: here
+    // 64 MiB of zeros behind sizes of a few bytes.
+    void readsStopAtTheSizesTheFilesDeclare_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain gzip text beyond its trailer's size")
+            << "import-dictd"
+            << "t.dict.dz: the sizes in the file do not agree";
+        QTest::newRow("StarDict .idx.gz beyond idxfilesize")
+            << "import-stardict"
+            << "d.idx.gz: the sizes in the file do not agree";
+    }
+
+    void readsStopAtTheSizesTheFilesDeclare()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const Dictionary d = sample();
+        writeFile(dir.filePath("t.index"), d.index);
+        writeFile(dir.filePath("t.dict.dz"), zeroBomb(64, d.text.size()));
+        writeStarDict(dir.filePath("d"));
+        QVERIFY(QFile::remove(dir.filePath("d.idx")));
+        writeFile(dir.filePath("d.idx.gz"), zeroBomb(64, 13));
+        const QStringList arguments = command == "import-dictd" ? QStringList{command,
+                                                                              dir.filePath("t.index"),
+                                                                              dir.filePath("t.dict.dz"),
+                                                                              dir.filePath("x.db"),
+                                                                              "--headword",
+                                                                              "Esp",
+                                                                              "--translation",
+                                                                              "Eng"}
+                                                                : QStringList{command,
+                                                                              dir.filePath("d.ifo"),
+                                                                              dir.filePath("x.db"),
+                                                                              "--headword",
+                                                                              "Esp",
+                                                                              "--translation",
+                                                                              "Eng"};
+        const Run run = runTool(arguments);
+        QVERIFY2(!run.crashed, qPrintable(run.err));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("velorin-db: " + dir.path() + "/" + expected), qPrintable(run.err));
         QCOMPARE(tableFiles(dir.path()), QStringList());
     }
 

@@ -11,8 +11,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using velorin::db::FieldType;
 using velorin::db::Table;
@@ -23,6 +25,23 @@ using namespace velorin::tests;
 class TestVelorinDbTool : public velorin::tests::ToolTest
 {
     Q_OBJECT
+private:
+    // The table's records as "headword=translation".
+    static QStringList records(const QString& folder, const QString& name)
+    {
+        velorin::db::Aliases aliases;
+        aliases.add("espanol", folder);
+        Table table;
+        table.setAliases(aliases);
+        table.setDatabaseName("espanol");
+        table.setTableName(name);
+        table.open();
+        QStringList result;
+        for (int row = 0; row < table.recordCount(); ++row)
+            result << table.valueAt(row, 0).toString() + QLatin1Char('=') + table.valueAt(row, 1).toString();
+        return result;
+    }
+
 private Q_SLOTS:
     void importsAMultiChunkDictzipInOrder()
     {
@@ -176,6 +195,190 @@ private Q_SLOTS:
         QCOMPARE(code, 1);
         QVERIFY2(m_err.contains(expected), qPrintable(m_err));
         QCOMPARE(QDir(dir.path()).entryList({"*.db*", ".*tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void aTableThatIsOneOfItsSourcesIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("the index") << "t.index"
+                                   << "t.index";
+        QTest::newRow("the text") << "t.dict.dz"
+                                  << "t.dict.dz";
+        QTest::newRow("a link to the index") << "link.db"
+                                             << "t.index";
+        QTest::newRow("a hard link to the text") << "hard.db"
+                                                 << "t.dict.dz";
+        QTest::newRow("the index through a linked folder") << "via/t.index"
+                                                           << "t.index";
+        QTest::newRow("a table whose journal is the index") << "t"
+                                                            << "t.index";
+    }
+
+    void aTableThatIsOneOfItsSourcesIsRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, source);
+        QTemporaryDir dir;
+        const Dictionary d = sample();
+        // The index also goes by the name of a journal beside the table "t".
+        writeFile(dir.filePath("t.index"), d.index);
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("t.index")).constData(),
+                        QFile::encodeName(dir.filePath("t-journal")).constData()),
+                 0);
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        QVERIFY(QFile::link(dir.filePath("t.index"), dir.filePath("link.db")));
+        QCOMPARE(::link(QFile::encodeName(dir.filePath("t.dict.dz")).constData(),
+                        QFile::encodeName(dir.filePath("hard.db")).constData()),
+                 0);
+        QVERIFY(QFile::link(dir.path(), dir.filePath("via")));
+        const QStringList before = snapshot(dir.path());
+        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"), dir.filePath(table),
+                      "--headword", "Esp", "--translation", "Eng"}),
+                 1);
+        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
+                                      .arg(dir.filePath(table), dir.filePath(source))),
+                 qPrintable(m_err));
+        QCOMPARE(snapshot(dir.path()), before);
+    }
+
+    // A headword or text in the second entry that is not UTF-8; the error names the file,
+    // the entry and the offset of the byte in the file (in the text for the .dict.dz).
+    void textThatIsNotUtf8StopsTheImportUnlessItsEncodingIsGiven_data()
+    {
+        QTest::addColumn<QByteArray>("headword");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("badIn");
+        QTest::addColumn<QString>("expected");
+        const QString notUtf8 = "is not UTF-8; give the dictionary's encoding with --encoding";
+        QTest::newRow("Latin-1 headword")
+            << QByteArray("a prop\xf3sito") << QByteArray("a prop\xf3sito\nby the way\n") << QString()
+            << "index"
+            << "%index:2: the headword 'a prop\uFFFDsito': byte 0xf3 at offset %at " + notUtf8;
+        QTest::newRow("Latin-1 translation")
+            << QByteArray("nino") << QByteArray("nino\nni\xf1o\n") << QString() << "text"
+            << "%text: the entry of 'nino' (%index:2): byte 0xf1 at offset %at " + notUtf8;
+        QTest::newRow("an overlong sequence")
+            << QByteArray("slash") << QByteArray("slash\n\xc0\xaf\n") << QString() << "text"
+            << "%text: the entry of 'slash' (%index:2): byte 0xc0 at offset %at " + notUtf8;
+        QTest::newRow("a surrogate")
+            << QByteArray("x\xed\xa0\x80") << QByteArray("x\nx\n") << QString() << "index"
+            << "%index:2: the headword 'x\uFFFD\uFFFD\uFFFD': byte 0xed at offset %at " + notUtf8;
+        QTest::newRow("both, in the encoding given")
+            << QByteArray("a prop\xf3sito") << QByteArray("a prop\xf3sito\nby the way\n") << "ISO-8859-1"
+            << QString() << QStringLiteral("a propósito=by the way");
+        QTest::newRow("a byte the encoding given lacks")
+            << QByteArray("caf\x81") << QByteArray("caf\x81\ncoffee\n") << "1252"
+            << "index"
+            << "%index:2: the headword 'caf\uFFFD': byte 0x81 at offset %at is neither UTF-8 nor a character "
+               "of CP1252; give the right encoding with --encoding";
+        QTest::newRow("UTF-8 stays UTF-8 beside the encoding given")
+            << QByteArray("ni\xc3\xb1o") << QByteArray("ni\xc3\xb1o\nboy\n") << "ISO-8859-1" << QString()
+            << QStringLiteral("niño=boy");
+        QTest::newRow("a replacement character written in UTF-8")
+            << QByteArray("x\xef\xbf\xbdy") << QByteArray("x\xef\xbf\xbdy\nunknown\n") << QString()
+            << QString() << QStringLiteral("x\uFFFDy=unknown");
+    }
+
+    void textThatIsNotUtf8StopsTheImportUnlessItsEncodingIsGiven()
+    {
+        QFETCH(QByteArray, headword);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, encoding);
+        QFETCH(QString, badIn);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const Dictionary d = dictionary({{"casa", "casa\nhouse\n"}, {headword, text}});
+        writeFile(dir.filePath("t.index"), d.index);
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        QStringList arguments{"import-dictd",
+                              dir.filePath("t.index"),
+                              dir.filePath("t.dict.dz"),
+                              dir.filePath("x.db"),
+                              "--headword",
+                              "Esp",
+                              "--translation",
+                              "Eng"};
+        if (!encoding.isEmpty())
+            arguments << "--encoding" << encoding;
+        const int code = run(arguments);
+        if (badIn.isEmpty()) {
+            QCOMPARE(code, 0);
+            // Records come in dictionary order, which is not the concern here.
+            QStringList stored = records(dir.path(), "x.db");
+            QStringList wanted{"casa=house", expected};
+            stored.sort();
+            wanted.sort();
+            QCOMPARE(stored, wanted);
+            return;
+        }
+        QCOMPARE(code, 1);
+        // In each case the first byte beyond ASCII is the bad one.
+        const QByteArray& in = badIn == "index" ? d.index : d.text;
+        const auto at =
+            std::find_if(in.begin(), in.end(), [](char c) { return uchar(c) >= 0x80; }) - in.begin();
+        expected.replace("%index", dir.filePath("t.index"))
+            .replace("%text", dir.filePath("t.dict.dz"))
+            .replace("%at", QString::number(at));
+        QCOMPARE(m_err, "velorin-db: " + expected + "\n");
+        QCOMPARE(QDir(dir.path()).entryList({"*.db*", ".*tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Enough text that the translations wait for their places in several ranges: headwords
+    // in an order of their own, texts in another, headwords that share a text.
+    void aLargeDictionaryKeepsEachHeadwordsTranslation()
+    {
+        QTemporaryDir dir;
+        QList<QPair<QByteArray, QByteArray>> texts;
+        QMap<QString, QString> expected;
+        const QByteArray padding(3000, '.');
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray headword = (i % 3 == 0   ? "ñu "
+                                         : i % 3 == 1 ? "Árbol "
+                                                      : "nube ") +
+                                        QByteArray::number((i * 7919) % 1500);
+            texts.append({headword, headword + "\nmeaning of " + headword + "\n" + padding + "\n"});
+            expected[QString::fromUtf8(headword)] =
+                QString::fromUtf8("meaning of " + headword + "\n" + padding);
+        }
+        const Dictionary d = dictionary(texts);
+        // The index lists the headwords in an order of its own, and another headword for every
+        // tenth text, which keeps that text whole.
+        QList<QByteArray> lines = d.index.split('\n');
+        lines.removeAll(QByteArray());
+        std::reverse(lines.begin(), lines.end());
+        for (int i = 0; i < 1500; i += 10) {
+            const qsizetype tab = lines[i].indexOf('\t');
+            const QString shared = QString::fromUtf8(lines[i].left(tab));
+            lines.append("otro " + QByteArray::number(i) + lines[i].mid(tab));
+            expected[QStringLiteral("otro %1").arg(i)] = shared + "\n" + expected[shared];
+        }
+        writeFile(dir.filePath("t.index"), lines.join('\n') + '\n');
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 4096));
+        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
+                      dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"}),
+                 0);
+        verifyDictionaryOrder(dir.filePath("x.db"), "Esp");
+        const QStringList stored = records(dir.path(), "x.db");
+        QCOMPARE(stored.size(), expected.size());
+        for (const QString& record : stored) {
+            const QString headword = record.section('=', 0, 0);
+            QCOMPARE(record.section('=', 1), expected.value(headword));
+        }
+    }
+
+    void aByteOrderMarkBeforeTheIndexIsSkipped()
+    {
+        QTemporaryDir dir;
+        const Dictionary d = sample();
+        writeFile(dir.filePath("t.index"), "\xef\xbb\xbf" + d.index);
+        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
+                      dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"}),
+                 0);
+        QCOMPARE(records(dir.path(), "x.db").first(), QStringLiteral("a=/ˈa/\n1. at, to\n2. in"));
+        QCOMPARE(records(dir.path(), "x.db").size(), 5);
     }
 
     void usageErrors()

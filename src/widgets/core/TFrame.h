@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -22,11 +23,17 @@ public:
     // The size the page was laid out at; anchored children keep their distances from it.
     QSize designSize() const { return m_designSize; }
 
+    // The control the host gives the focus each time the user asks for the page, so that
+    // typing reaches it at once; none leaves the focus where it is.
+    QWidget* focusOnRequest() const { return m_focusOnRequest; }
+
 protected:
     void setDesignSize(int width, int height);
+    void setFocusOnRequest(QWidget* control) { m_focusOnRequest = control; }
 
 private:
     QSize m_designSize;
+    QPointer<QWidget> m_focusOnRequest;
 };
 
 } // namespace velorin::widgets

@@ -6,11 +6,11 @@
 #include "TFieldDataLink.h"
 #include "db/Field.h"
 #include "runtime/StrToDate.h"
+#include "widgets/core/ScrollIntoView.h"
 #include "widgets/core/TApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
@@ -104,18 +104,36 @@ void TDBControl::setDataReadOnly(bool readOnly)
     updateInput();
 }
 
-QString TDBControl::fieldText(const db::Field& field)
+namespace {
+
+QString shownDateTime(const QDateTime& value)
 {
-    if (!field.isDateTime() || field.isNull())
-        return field.asString();
-    const QDateTime value = field.asDateTime();
-    if (!value.isValid())
-        return field.asString();
     const QLocale locale;
     QString text = locale.toString(value.date(), shortDatePicture(locale));
     if (value.time() != QTime(0, 0))
         text += QLatin1Char(' ') + locale.toString(value.time(), QLocale::ShortFormat);
     return text;
+}
+
+} // namespace
+
+QString TDBControl::fieldText(const db::Field& field)
+{
+    if (!field.isDateTime() || field.isNull())
+        return field.asString();
+    const QDateTime value = field.asDateTime();
+    return value.isValid() ? shownDateTime(value) : field.asString();
+}
+
+QString TDBControl::dateTimeText(const QString& stored)
+{
+    QDateTime value = QDateTime::fromString(stored, Qt::ISODate);
+    if (!value.isValid()) {
+        const QDate date = QDate::fromString(stored, Qt::ISODate);
+        if (date.isValid())
+            value = QDateTime(date, QTime(0, 0));
+    }
+    return value.isValid() ? shownDateTime(value) : stored;
 }
 
 void TDBControl::showField()
@@ -173,12 +191,17 @@ void TDBControl::focusLeft(Qt::FocusReason reason)
         showField();
         return;
     }
-    QTimer::singleShot(0, m_control, [control = QPointer<QWidget>(m_control)] {
-        if (control)
-            control->setFocus(Qt::OtherFocusReason);
-    });
+    // After the focus change under way has ended (it may have scrolled its new widget into view).
+    QTimer::singleShot(0, m_control, [this] { showError(); });
     if (reason == Qt::MouseFocusReason)
         new PressSwallower(m_control);
+}
+
+void TDBControl::showError()
+{
+    m_control->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(m_control, 6);
+    selectText();
 }
 
 bool TDBControl::escapePressed(QKeyEvent* event)

@@ -22,7 +22,8 @@ class TFieldDataLink;
 // their input reaches the field. A change of the control's text, made by anyone, marks the
 // link modified while the table is in edit or insert state; the text is written when the
 // control loses the focus and when the table stores the record. A text the field cannot
-// take raises the engine's error then: the control keeps its text and gets the focus back.
+// take raises the engine's error then: the control keeps its text and gets the focus back,
+// scrolled into view with its text selected, so the user sees what to mend.
 // Esc gives back the field's value.
 class TDBControl
 {
@@ -44,6 +45,8 @@ public:
 
     // A field's value as a control shows it: dates in the locale's short date format.
     static QString fieldText(const db::Field& field);
+    // A stored date-time text (ISO 8601) as the controls show it; other text as it is.
+    static QString dateTimeText(const QString& stored);
 
 protected:
     explicit TDBControl(QWidget* control);
@@ -53,6 +56,8 @@ protected:
     // Writes the control's value into the field; throws when the field cannot take it.
     virtual void writeValue(db::Field& field) = 0;
     virtual void setInputReadOnly(bool readOnly) = 0;
+    // Selects the whole text, so that what is typed next replaces it.
+    virtual void selectText() = 0;
 
     // For the control's change notification; ignored while the control shows the field.
     void valueChanged();
@@ -66,6 +71,7 @@ protected:
 private:
     void updateInput();
     void write();
+    void showError();
 
     QWidget* m_control;
     TFieldDataLink* m_link; // a child of the control

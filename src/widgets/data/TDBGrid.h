@@ -38,8 +38,15 @@ public:
 
     TDBGridModel* gridModel() const { return m_model; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
 private:
     void followTable(int row);
+    void followTable();
+    void settleLayout();
     void moveTable(const QModelIndex& current);
 
     TDBGridModel* m_model;

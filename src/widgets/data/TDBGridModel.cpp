@@ -3,6 +3,8 @@
 
 #include "TDBGridModel.h"
 
+#include "TDBControl.h"
+
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/Table.h"
@@ -117,7 +119,11 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const
     const db::Table* t = table();
     if (fieldIndex < 0 || !t || !t->active())
         return {};
-    return t->valueAt(index.row(), fieldIndex).toString();
+    const QString value = t->valueAt(index.row(), fieldIndex).toString();
+    // Dates as the bound boxes show them, so one record reads the same in both.
+    if (!value.isEmpty() && t->field(fieldIndex)->isDateTime())
+        return TDBControl::dateTimeText(value);
+    return value;
 }
 
 bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int role)

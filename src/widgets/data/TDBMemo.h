@@ -27,6 +27,7 @@ protected:
     void showValue(const db::Field* field) override;
     void writeValue(db::Field& field) override;
     void setInputReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+    void selectText() override { selectAll(); }
 };
 
 } // namespace velorin::widgets

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -99,21 +100,46 @@ void TcxLookupComboBox::setListFieldNames(const QStringList& names)
 void TcxLookupComboBox::showPopup()
 {
     QComboBox::showPopup();
-    // Styles that draw the list as a menu make it as tall as the screen allows; cut it to
-    // dropDownRows rows, on the side of the box it opened on, with a scroll bar.
     QWidget* popup = m_view->parentWidget();
-    if (!popup || count() <= dropDownRows)
+    if (!popup || count() == 0)
         return;
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    const int height = popup->height() - m_view->viewport()->height() + m_view->rowHeight(0) * dropDownRows;
-    if (popup->height() <= height)
+    // Styles that draw the list as a menu place it over the box, its current item on the box,
+    // and as tall as the screen allows. The list goes right under the box instead, dropDownRows
+    // rows tall with a scroll bar, above the box where there is no room below, always wholly
+    // on the screen.
+    m_view->setVerticalScrollBarPolicy(count() > dropDownRows ? Qt::ScrollBarAsNeeded
+                                                              : Qt::ScrollBarAlwaysOff);
+    const int rows = std::min(count(), dropDownRows);
+    int height = popup->height() - m_view->viewport()->height() + m_view->rowHeight(0) * rows;
+    const int width = std::max(popup->width(), this->width());
+    const QRect box(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* shownOn = screen();
+    const QRect available =
+        shownOn ? shownOn->availableGeometry() : QRect(QPoint(0, 0), QSize(width, height));
+    const int roomBelow = available.bottom() - box.bottom();
+    const int roomAbove = box.top() - available.top();
+    const bool below = height <= roomBelow || roomBelow >= roomAbove;
+    height = std::min(height, below ? roomBelow : roomAbove);
+    const int left =
+        std::clamp(box.left(), available.left(), std::max(available.left(), available.right() + 1 - width));
+    const int top = below ? box.bottom() + 1 : box.top() - height;
+    popup->setGeometry(left, top, width, height);
+    showTableRecord();
+}
+
+void TcxLookupComboBox::showTableRecord()
+{
+    // The list opens on the record the table stands on: the patient shown on the page.
+    const db::Table* t = table();
+    const db::Field* keyField = t && t->active() ? t->findField(m_keyField) : nullptr;
+    if (!keyField || t->currentRow() < 0)
         return;
-    QRect geometry = popup->geometry();
-    if (geometry.top() >= mapToGlobal(QPoint(0, 0)).y())
-        geometry.setHeight(height);
-    else
-        geometry.setTop(geometry.bottom() + 1 - height);
-    popup->setGeometry(geometry);
+    const int index = findData(t->valueAt(t->currentRow(), keyField->index()).toString(), keyRole);
+    if (index < 0)
+        return;
+    const QModelIndex item = m_model->index(index, modelColumn());
+    m_view->setCurrentIndex(item);
+    m_view->scrollTo(item, QAbstractItemView::PositionAtCenter);
 }
 
 void TcxLookupComboBox::bindFields()

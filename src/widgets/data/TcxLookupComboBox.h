@@ -25,7 +25,9 @@ namespace velorin::widgets {
 // source's table, one column per field, sorted in the text order of the control's locale.
 // Each item stands for its record's key field. Choosing an item moves the table to that
 // record and then, when the chosen key differs from the previous one, reports the change.
-// The list follows the table's records; the chosen value does not follow its cursor.
+// The list follows the table's records; the chosen value does not follow its cursor. The
+// list drops down right under the box (above it when there is no room below), opened on the
+// table's current record.
 class TcxLookupComboBox : public QComboBox, public db::DataLink
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ private:
     db::Table* table() const;
     void rebuild();
     void choose(int index);
+    void showTableRecord();
 
     QString m_keyField;
     QStringList m_listFields;
