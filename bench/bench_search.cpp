@@ -367,9 +367,10 @@ int main(int argc, char** argv)
         d.page = makePage(d);
         d.page->show();
         d.page->FrameShow();
-        d.page->yulFindEdit1->setDataField(QStringLiteral("Eng"));
         d.page->yulFindEdit1->setText(QStringLiteral("meaning of c"));
         for (int run = 0; run < 3; ++run) {
+            // Set each time: the focus entering the page while the search waits sets the preset again.
+            d.page->yulFindEdit1->setDataField(QStringLiteral("Eng"));
             QElapsedTimer clock;
             clock.start();
             heldMs.push_back(searchHolding(*d.page));

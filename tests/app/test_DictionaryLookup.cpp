@@ -92,7 +92,8 @@ struct Dictionaries
         }
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_exec(db, "BEGIN; CREATE TABLE esptoeng (Esp VARCHAR(40), Eng VARCHAR(60))", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN; CREATE TABLE esptoeng (Esp VARCHAR(40), Eng VARCHAR(60))", nullptr, nullptr,
+                     nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO esptoeng VALUES (?1, ?2)", -1, &insert, nullptr);
         for (const QString& head : heads) {
@@ -132,8 +133,8 @@ int indexedTwice(const QString& path)
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* query = nullptr;
     int twice = -1;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) - count(DISTINCT rowid) FROM esptoeng INDEXED BY headword", -1, &query,
-                           nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT count(*) - count(DISTINCT rowid) FROM esptoeng INDEXED BY headword",
+                           -1, &query, nullptr) == SQLITE_OK &&
         sqlite3_step(query) == SQLITE_ROW)
         twice = sqlite3_column_int(query, 0);
     sqlite3_finalize(query);
@@ -189,9 +190,9 @@ struct Window
     }
 };
 
-const QStringList kHeads{"zorro", "cabo",   "Casa",  "casar", "año",   "caña",   "cañón", "ñandú",
-                         "élite", "calor",  "CAÑA",  "cabra", "nube",  "cámara", "cazar", "abad",
-                         "acaso", "ocaso",  "cal",   "cacao", "caído", "ca",     "c",     "ábaco"};
+const QStringList kHeads{"zorro", "cabo",  "Casa", "casar", "año",   "caña",   "cañón", "ñandú",
+                         "élite", "calor", "CAÑA", "cabra", "nube",  "cámara", "cazar", "abad",
+                         "acaso", "ocaso", "cal",  "cacao", "caído", "ca",     "c",     "ábaco"};
 
 } // namespace
 
@@ -259,7 +260,8 @@ private Q_SLOTS:
             QVERIFY(QDir(d.dir.path()).mkdir(QStringLiteral("new")));
             const QString made = d.dir.filePath(QStringLiteral("new/esptoeng.db"));
             d.write(made, newer, true);
-            QCOMPARE(std::rename(QFile::encodeName(made).constData(), QFile::encodeName(d.file()).constData()), 0);
+            QCOMPARE(
+                std::rename(QFile::encodeName(made).constData(), QFile::encodeName(d.file()).constData()), 0);
         } else {
             QVERIFY(QFile::remove(d.file()));
         }
@@ -277,7 +279,8 @@ private Q_SLOTS:
         QTest::mouseClick(window.page->DBNavigator1->button(TDBNavigator::nbNext), Qt::LeftButton);
         const QStringList told = errors.take();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.front().contains(QStringLiteral("was removed while the table was open")), qPrintable(told.front()));
+        QVERIFY2(told.front().contains(QStringLiteral("was removed while the table was open")),
+                 qPrintable(told.front()));
         QCOMPARE(gridCurrent(*window.page), QStringLiteral("Casa"));
         QCOMPARE(window.page->DBMemo3->toPlainText(), translationOf(QStringLiteral("Casa")));
         // Once told, the page goes on with what it read.

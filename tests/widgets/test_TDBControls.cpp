@@ -14,9 +14,11 @@
 #include "widgets/data/TRzDBDateTimeEdit.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 using velorin::db::DataSource;
@@ -124,6 +126,64 @@ private Q_SLOTS:
         b.table->first();
         QCOMPARE(b.grid->currentIndex().row(), 0);
         QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
+    }
+
+    // Over more rows than its window the grid still scrolls through them all: its scroll bar
+    // counts the table's rows, and every way of reaching a row (dragging the bar, the wheel, the
+    // page and end keys, the navigator, a click) shows that row and its record.
+    void aGridOfManyRowsReachesEveryOne()
+    {
+        std::vector<QStringList> rows;
+        for (int i = 0; i < 500; ++i)
+            rows.push_back({QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("note %1").arg(i), QString::number(i)});
+        Bound b(rows);
+        b.grid->setWindowRows(40);
+        b.table->open();
+        QScrollBar* bar = b.grid->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(b.grid->model()->rowCount(), 40);
+        const int shown = bar->pageStep();
+        QCOMPARE(bar->maximum(), 500 - shown);
+        const auto topRow = [&] { return b.grid->indexAt(QPoint(5, 2)).data().toString(); };
+        const auto currentWord = [&] {
+            return b.grid->model()->index(b.grid->currentIndex().row(), 0).data().toString();
+        };
+        // The bar dragged to its end shows the table's last rows.
+        bar->setValue(bar->maximum());
+        QCOMPARE(b.grid->indexAt(QPoint(5, b.grid->viewport()->height() - 2)).data().toString(),
+                 QStringLiteral("w499"));
+        bar->setValue(237);
+        QCOMPARE(topRow(), QStringLiteral("w237"));
+        // A click on a row shown moves the table there.
+        const QModelIndex third = b.grid->indexAt(QPoint(5, 2 + 2 * b.grid->rowHeight(0)));
+        QTest::mouseClick(b.grid->viewport(), Qt::LeftButton, {}, b.grid->visualRect(third).center());
+        QCOMPARE(b.table->currentRow(), 239);
+        QCOMPARE(b.memo->toPlainText(), QStringLiteral("note 239"));
+        // Paging on past the window, then the ends.
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(b.grid, Qt::Key_PageDown);
+        QVERIFY(b.table->currentRow() > 239 + 10 * (shown - 1));
+        QCOMPARE(currentWord(), b.edit->text());
+        QTest::keyClick(b.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(b.table->currentRow(), 499);
+        QCOMPARE(currentWord(), QStringLiteral("w499"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(b.grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(b.table->currentRow(), 0);
+        QCOMPARE(topRow(), QStringLiteral("w000"));
+        // The navigator's last, and the wheel back up a few rows.
+        QTest::mouseClick(b.navigator->button(TDBNavigator::nbLast), Qt::LeftButton);
+        QCOMPARE(currentWord(), QStringLiteral("w499"));
+        QVERIFY(b.grid->viewport()->rect().contains(b.grid->visualRect(b.grid->currentIndex()).center()));
+        QVERIFY(
+            !b.grid->model()->headerData(b.grid->currentIndex().row(), Qt::Vertical).toString().isEmpty());
+        const int before = bar->value();
+        QWheelEvent wheel(QPointF(20, 20), b.grid->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(b.grid->viewport(), &wheel);
+        QVERIFY(bar->value() < before);
+        QCOMPARE(topRow(), QStringLiteral("w%1").arg(bar->value(), 3, 10, QLatin1Char('0')));
     }
 
     void navigatorFollowsTheCursor()
