@@ -4,6 +4,8 @@
 #include "BackgroundJob.h"
 
 #include <QMetaObject>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace velorin::db {
 
@@ -21,12 +23,16 @@ void BackgroundJob::Control::stop()
         m_interrupt();
 }
 
-BackgroundJob::BackgroundJob(QObject* context, std::function<void(Control&)> work, std::function<void()> done)
+BackgroundJob::BackgroundJob(QObject* context, std::function<void(Control&)> work, std::function<void()> done,
+                             Priority priority)
     : m_shared(std::make_shared<Shared>())
 {
     m_shared->done = std::move(done);
     // The context outlives the thread: its owner destroys the job, which waits for the thread.
-    m_thread = std::thread([shared = m_shared, context, work = std::move(work)] {
+    m_thread = std::thread([shared = m_shared, context, work = std::move(work), priority] {
+        // The lowest share of the processors rather than none: the work still ends on a busy machine.
+        if (priority == Priority::Low)
+            setpriority(PRIO_PROCESS, pid_t(gettid()), 19);
         work(shared->control);
         if (shared->control.stopped())
             return;

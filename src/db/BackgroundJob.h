@@ -41,7 +41,15 @@ public:
         std::function<void()> m_interrupt;
     };
 
-    BackgroundJob(QObject* context, std::function<void(Control&)> work, std::function<void()> done);
+    enum class Priority
+    {
+        Normal,
+        // Work nobody waits for (a check): it yields to everything else.
+        Low
+    };
+
+    BackgroundJob(QObject* context, std::function<void(Control&)> work, std::function<void()> done,
+                  Priority priority = Priority::Normal);
     ~BackgroundJob();
     BackgroundJob(const BackgroundJob&) = delete;
     BackgroundJob& operator=(const BackgroundJob&) = delete;

@@ -37,7 +37,8 @@ OrderCheck::OrderCheck(QObject* context, std::unique_ptr<TableStorage> storage,
           [verdict = m_verdict, broken = std::move(broken)] {
               if (verdict->broken)
                   broken();
-          })
+          },
+          BackgroundJob::Priority::Low)
 {
 }
 

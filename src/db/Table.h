@@ -31,7 +31,10 @@ enum class DataSetState
 
 // A table of a database alias, opened by alias and table name (a file in the alias's
 // folder). Records of an open table are held in memory; posts and deletes are written
-// through to the file, each in its own transaction, before the call returns.
+// through to the file, each in its own transaction, before the call returns. A table opened
+// read-only holds less (see setReadOnly): a marked dictionary file none of its records at all.
+// A read-only table whose file is replaced while it is open (a package upgrade) takes up the
+// file now there at the next move of the cursor or filtering.
 //
 // Visible records are those that pass the filter hook while filtering is on (all records
 // otherwise), and for a detail table only those linked to the master's current record.
@@ -77,7 +80,8 @@ public:
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"
 
     // Told what cannot be thrown: a written record whose final store fails while the table
-    // is destroyed. Without a reporter the message goes to the log.
+    // is destroyed, and the failure of a filter's work that ended in the background. Without
+    // a reporter the message goes to the log.
     using ErrorReporter = std::function<void(const QString& message)>;
     void setErrorReporter(ErrorReporter reporter);
 

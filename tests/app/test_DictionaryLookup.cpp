@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,7 +187,11 @@ struct Window
             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
         d.clock->advance(400);
-        QTRY_VERIFY(!page->Table2->busy());
+        QElapsedTimer waited;
+        waited.start();
+        while (page->Table2->busy() && waited.elapsed() < 5000)
+            QTest::qWait(1);
+        QVERIFY(!page->Table2->busy());
     }
 };
 

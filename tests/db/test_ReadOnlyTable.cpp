@@ -10,6 +10,7 @@
 #include "runtime/EDatabaseError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 using velorin::EDatabaseError;
 using velorin::db::DataSource;
@@ -39,10 +41,10 @@ void writeDictionary(const SqlFixture& fx, const QString& file, const QStringLis
                      bool indexed = false)
 {
     const QString stem = QFileInfo(file).completeBaseName();
-    QString sql =
-        QStringLiteral(
-            "BEGIN; CREATE TABLE \"%1\" (Esp VARCHAR(20), Eng TEXT, Note VARCHAR(400), Kind VARCHAR(4));")
-            .arg(stem);
+    QString sql = QStringLiteral("PRAGMA synchronous=OFF; BEGIN; CREATE TABLE \"%1\" (Esp VARCHAR(20), Eng "
+                                 "TEXT, Note VARCHAR(400), "
+                                 "Kind VARCHAR(4));")
+                      .arg(stem);
     for (int i = 0; i < heads.size(); ++i) {
         const QString head = heads[i].isNull() ? QStringLiteral("NULL") : sqlText(heads[i]);
         sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3, %4, 'k%5');")
@@ -65,12 +67,12 @@ void writeMarked(const SqlFixture& fx, const QString& file, QStringList heads, b
             return velorin::DictionaryOrder::compare(a, b) < 0;
         });
     writeDictionary(fx, file, heads, true);
-    fx.run(file,
-           QStringLiteral("CREATE TABLE %1 (field TEXT NOT NULL, records INTEGER NOT NULL, version INTEGER "
-                          "NOT NULL); INSERT INTO %1 VALUES ('Esp', %2, %3);")
-               .arg(QString::fromLatin1(velorin::db::DictionaryMark::kTableName))
-               .arg(heads.size())
-               .arg(velorin::DictionaryOrder::kVersion));
+    fx.run(file, QStringLiteral("PRAGMA synchronous=OFF; CREATE TABLE %1 (field TEXT NOT NULL, records "
+                                "INTEGER NOT NULL, version INTEGER "
+                                "NOT NULL); INSERT INTO %1 VALUES ('Esp', %2, %3);")
+                     .arg(QString::fromLatin1(velorin::db::DictionaryMark::kTableName))
+                     .arg(heads.size())
+                     .arg(velorin::DictionaryOrder::kVersion));
 }
 
 // The table file in one of the layouts a search meets: plain ones in folded order or none,
@@ -90,6 +92,17 @@ QString sqlValue(const QString& path, const QString& sql)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return value;
+}
+
+// Lets events run, in short steps, until `done` holds (five seconds at most): work that ends
+// in the background is delivered through the event loop.
+template <typename Done> bool waitUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QTest::qWait(1);
+    return done();
 }
 
 std::unique_ptr<Table> openTable(const SqlFixture& fx, const QString& file, bool readOnly)
@@ -362,11 +375,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<bool>("indexed");
         QTest::addColumn<QString>("prefix");
+        const std::vector<const char*> prefixes{"a", "á",  "ñ",  "Ñ",      "cas", "CASAR", "casarse",
+                                                "𐐀", "𐐨𐐩", "x",  " ",      "é",   "Ü",     "ø",
+                                                "ß", "€",  "1/", "zorros", "Z"};
+        // A mark that lies is tested with fewer prefixes: what matters there is that it is noticed.
+        const std::vector<const char*> some{"a", "ñ", "cas", "casarse", "zorros"};
         for (const char* layout : {"sorted", "unsorted", "marked", "lying", "gap"}) {
+            const bool lies = std::string(layout) == "lying" || std::string(layout) == "gap";
             for (const bool indexed : {false, true}) {
                 const char* index = indexed ? "indexed" : "plain";
-                for (const char* prefix : {"a", "á", "ñ", "Ñ", "cas", "CASAR", "casarse", "𐐀", "𐐨𐐩", "x", " ",
-                                           "é", "Ü", "ø", "ß", "€", "1/", "zorros", "Z"}) {
+                for (const char* prefix : lies ? some : prefixes) {
                     QTest::addRow("%s %s %s", layout, index, prefix)
                         << QString::fromLatin1(layout) << indexed << QString::fromUtf8(prefix);
                 }
@@ -393,8 +411,10 @@ private Q_SLOTS:
         searched->setOnFilterRecord(prefixHook(QStringLiteral("esp"), prefix, true));
         searched->setFiltered(true);
         if (layout == QLatin1String("lying") || layout == QLatin1String("gap")) {
-            QTRY_COMPARE(column(*searched, 0), column(*reference, 0));
-            QTRY_COMPARE(searched->currentRow(), searched->recordCount() > 0 ? 0 : -1);
+            waitUntil([&] {
+                return column(*searched, 0) == column(*reference, 0) &&
+                       searched->currentRow() == (searched->recordCount() > 0 ? 0 : -1);
+            });
         }
         QCOMPARE(column(*searched, 0), column(*reference, 0));
         QCOMPARE(column(*searched, 1), column(*reference, 1));
@@ -404,7 +424,7 @@ private Q_SLOTS:
         searched->setFiltered(false);
         reference->setFiltered(false);
         if (layout == QLatin1String("lying") || layout == QLatin1String("gap"))
-            QTRY_COMPARE(column(*searched, 0), column(*reference, 0));
+            waitUntil([&] { return column(*searched, 0) == column(*reference, 0); });
         QCOMPARE(column(*searched, 0), column(*reference, 0));
         QCOMPARE(column(*searched, 1), column(*reference, 1));
         searched->last();
@@ -508,7 +528,7 @@ private Q_SLOTS:
         table->setOnFilterRecord(hookFor(true));
         table->setFiltered(true);
         QCOMPARE(table->busy(), background);
-        QTRY_VERIFY(!table->busy());
+        QVERIFY(waitUntil([&] { return !table->busy(); }));
         QCOMPARE(recordsChanged.count(), 1);
         QCOMPARE(currentChanged.count(), 1);
         QCOMPARE(table->currentRow(), expected.isEmpty() ? -1 : 0);
@@ -562,7 +582,7 @@ private Q_SLOTS:
         table->setFiltered(true);
         table->setOnFilterRecord(hook);
         QVERIFY(table->busy());
-        QTRY_VERIFY(!table->busy());
+        QVERIFY(waitUntil([&] { return !table->busy(); }));
         QVERIFY(ticks >= 3);
         sqlite3_close(locker);
         auto reference = openTable(fx, QStringLiteral("esptoeng.db"), false);

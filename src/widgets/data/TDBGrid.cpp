@@ -3,6 +3,7 @@
 
 #include "TDBGrid.h"
 
+#include "TDBGridIndicator.h"
 #include "TDBGridModel.h"
 #include "db/Table.h"
 #include "widgets/core/GuardedHandler.h"
@@ -24,6 +25,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDBGridModel
     setWordWrap(false);
     setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
+    setVerticalHeader(new TDBGridIndicator(this));
     QHeaderView* indicator = verticalHeader();
     indicator->setSectionResizeMode(QHeaderView::Fixed);
     indicator->setDefaultSectionSize(fontMetrics().height() + 4);
