@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "TableFolder.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
@@ -23,6 +24,7 @@
 
 using velorin::db::DataSource;
 using velorin::db::Table;
+using velorin::tests::errorOf;
 using velorin::widgets::TDBEdit;
 using velorin::widgets::TDBGrid;
 using velorin::widgets::TDBMemo;
@@ -248,12 +250,8 @@ private Q_SLOTS:
     {
         Bound b;
         b.memo->setDataField(QStringLiteral("Nota"));
-        try {
-            b.table->open();
-            QFAIL("no error");
-        } catch (const velorin::EDatabaseError& e) {
-            QCOMPARE(e.message(), QStringLiteral("DBMemo1: Field 'Nota' not found"));
-        }
+        QCOMPARE(errorOf<velorin::EDatabaseError>([&] { b.table->open(); }),
+                 QStringLiteral("DBMemo1: Field 'Nota' not found"));
         QVERIFY(!b.table->active());
         QCOMPARE(b.grid->model()->rowCount(), 0);
     }
@@ -281,8 +279,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&b.window));
         b.table->open();
         b.table->edit();
-        if (b.table->state() != velorin::db::DataSetState::Edit)
-            QSKIP("the engine does not write records yet");
+        QCOMPARE(b.table->state(), velorin::db::DataSetState::Edit);
         QVERIFY(!b.edit->isReadOnly());
         QVERIFY(!b.memo->isReadOnly());
         b.edit->setFocus();
@@ -389,14 +386,7 @@ private Q_SLOTS:
             return edit ? edit->text() : memo ? memo->toPlainText() : dateEdit->date().toString(Qt::ISODate);
         };
         const QString original = text();
-        const auto post = [&]() -> QString {
-            try {
-                table.post();
-            } catch (const velorin::Exception& e) {
-                return e.message();
-            }
-            return QString();
-        };
+        const auto post = [&] { return errorOf([&] { table.post(); }); };
         if (!bad.isEmpty()) {
             if (edit)
                 edit->setText(bad);
@@ -429,8 +419,7 @@ private Q_SLOTS:
         Bound b;
         b.table->open();
         b.table->edit();
-        if (b.table->state() != velorin::db::DataSetState::Edit)
-            QSKIP("the engine does not write records yet");
+        QCOMPARE(b.table->state(), velorin::db::DataSetState::Edit);
         b.table->cancel();
         bool answer = false;
         int asked = 0;
