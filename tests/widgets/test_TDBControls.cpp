@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ExpectedErrors.h"
 #include "TableFolder.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
@@ -13,6 +14,7 @@
 #include "widgets/data/TDBNavigator.h"
 #include "widgets/data/TRzDBDateTimeEdit.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +81,58 @@ class TestTDBControls : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The memo's field is read from the file on each move; the file goes while the table is
+    // open, so every read of it fails. The failure is reported once, where the memo follows
+    // the table, and never unwinds through Qt to whoever moved the table.
+    void failingReadUnderAFollowingControlIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("next, called directly") << "next";
+        QTest::newRow("last, called directly") << "last";
+        QTest::newRow("navigator's next button") << "navigator";
+        QTest::newRow("click on a grid row") << "grid";
+        QTest::newRow("down key in the grid") << "key";
+    }
+    void failingReadUnderAFollowingControlIsReportedOnce()
+    {
+        QFETCH(QString, move);
+        Bound b;
+        b.table->setReadOnly(true);
+        b.table->open();
+        QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
+        QVERIFY(QFile::remove(b.folder.filePath(QStringLiteral("words.db"))));
+        velorin::testing::ExpectedErrors errors;
+        try {
+            if (move == QLatin1String("next")) {
+                b.table->next();
+            } else if (move == QLatin1String("last")) {
+                b.table->last();
+            } else if (move == QLatin1String("navigator")) {
+                QTest::mouseClick(b.navigator->button(TDBNavigator::nbNext), Qt::LeftButton);
+            } else {
+                const QRect row = b.grid->visualRect(b.grid->model()->index(1, 0));
+                if (move == QLatin1String("grid")) {
+                    QTest::mouseClick(b.grid->viewport(), Qt::LeftButton, {}, row.center());
+                } else {
+                    b.grid->setFocus();
+                    QTest::keyClick(b.grid, Qt::Key_Down);
+                }
+            }
+        } catch (...) {
+            QFAIL("the read's error unwound to the caller");
+        }
+        const QStringList messages = errors.take();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("removed while the table was open")),
+                 qPrintable(messages.first()));
+        // The grid, the edit and the memo show the same record: the memo no other's note.
+        const int row = b.table->currentRow();
+        QVERIFY(row > 0);
+        QCOMPARE(b.grid->selectionModel()->selectedRows().value(0).row(), row);
+        QCOMPARE(b.edit->text(), QStringList({"uno", "dos", "tres"}).at(row));
+        QCOMPARE(b.memo->toPlainText(), QString());
+    }
+
     void closedTableShowsNothing()
     {
         Bound b;

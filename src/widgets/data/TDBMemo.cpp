@@ -4,6 +4,7 @@
 #include "TDBMemo.h"
 
 #include "db/Field.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,7 +15,7 @@ TDBMemo::TDBMemo(QWidget* parent) : QPlainTextEdit(parent), TDBControl(this)
 {
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { valueChanged(); });
+    connect(this, &QPlainTextEdit::textChanged, this, guarded([this] { valueChanged(); }));
     showField();
 }
 
