@@ -155,9 +155,14 @@ void TDBControl::showField()
     updateInput();
 }
 
+bool TDBControl::takesInput() const
+{
+    return !m_readOnly && field() && m_link->editing();
+}
+
 void TDBControl::updateInput()
 {
-    setInputReadOnly(m_readOnly || !field() || !m_link->editing());
+    setInputReadOnly(!takesInput());
 }
 
 void TDBControl::valueChanged()
