@@ -8,9 +8,12 @@
 #include "DictionaryGenerator.h"
 #include "ParadoxImporter.h"
 #include "StarDictImporter.h"
+#include "TableCopier.h"
 #include "ToolError.h"
 
+#include <QDir>
 #include <QMultiMap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -102,12 +105,20 @@ QString VelorinDbTool::usage()
         "      Writes N synthetic headwords with translations (fields Esp and Eng by default),\n"
         "      in dictionary order.\n"
         "  create-clinic DIR [--patients N]\n"
-        "      Creates HASTA.DB and YAPGEREK.DB (index pn1) in DIR, with N generated patients.\n"
-        "      Existing tables are never replaced.\n"
+        "  create-clinic --server CONNINFO [--patients N]\n"
+        "      Creates HASTA.DB and YAPGEREK.DB (index pn1) in DIR, or the tables HASTA and YAPGEREK\n"
+        "      in the PostgreSQL database CONNINFO leads to (a libpq connection string such as\n"
+        "      'host=clinic.local dbname=clinic user=reception', or 'service=clinic'), with N\n"
+        "      generated patients. Existing tables are never replaced.\n"
+        "  copy-table SOURCE TARGET\n"
+        "      Copies a table with its fields, keys, indexes and records. SOURCE and TARGET are a\n"
+        "      table file or server:CONNINFO:TABLE; TARGET must not exist yet.\n"
         "  help\n"
         "      Shows this text.\n"
         "\n"
-        "Every table is written to a temporary file first and takes its name only when complete.\n"
+        "Every table file is written to a temporary file first and takes its name only when complete;\n"
+        "tables on a server are made in one transaction. Passwords are never given on the command\n"
+        "line: libpq reads them from ~/.pgpass (or the file PGPASSFILE names).\n"
         "Sources are only read; a TABLE that is one of them, through any link, is refused.\n"
         "Dictionary order: headwords compared upper-cased, character by character, each accented\n"
         "letter right after its base letter (A Á À Â Ä Ã Å B C Ç ... N Ñ O ...), other characters\n"
@@ -191,15 +202,52 @@ int VelorinDbTool::run(const QStringList& arguments)
             return 0;
         }
         if (command == QLatin1String("create-clinic")) {
-            const auto args = Arguments::parse(rest, {QStringLiteral("patients")});
-            if (args.positional.size() != 1)
-                throw UsageError(QStringLiteral("create-clinic needs DIR"));
+            const auto args = Arguments::parse(rest, {QStringLiteral("patients"), QStringLiteral("server")});
+            const QString server = args.options.value(QStringLiteral("server"));
+            if (args.positional.size() != (server.isEmpty() ? 1 : 0))
+                throw UsageError(QStringLiteral("create-clinic needs DIR or --server CONNINFO"));
             const QString patients = args.options.value(QStringLiteral("patients"), QStringLiteral("0"));
             const auto n = count(patients, QStringLiteral("the number of patients"));
-            ClinicGenerator::create(args.positional[0], int(n));
-            m_out << QStringLiteral("%1: HASTA.DB with %2 patients, YAPGEREK.DB\n")
-                         .arg(args.positional[0])
-                         .arg(n);
+            if (server.isEmpty()) {
+                ClinicGenerator::create(args.positional[0], int(n));
+                m_out << QStringLiteral("%1: HASTA.DB with %2 patients, YAPGEREK.DB\n")
+                             .arg(args.positional[0])
+                             .arg(n);
+                return 0;
+            }
+            // The same tables as in a folder, made there first and then copied whole.
+            QTemporaryDir folder;
+            if (!folder.isValid())
+                throw ToolError(
+                    QStringLiteral("cannot create a temporary folder: %1").arg(folder.errorString()));
+            ClinicGenerator::create(folder.path(), int(n));
+            const QDir dir(folder.path());
+            const auto reports = TableCopier::copyFilesToServer(
+                {dir.filePath(QStringLiteral("HASTA.DB")), dir.filePath(QStringLiteral("YAPGEREK.DB"))},
+                server);
+            m_out << QStringLiteral("server: HASTA with %1 patients, YAPGEREK with %2 examinations\n")
+                         .arg(reports[0].records)
+                         .arg(reports[1].records);
+            return 0;
+        }
+        if (command == QLatin1String("copy-table")) {
+            const auto args = Arguments::parse(rest, {});
+            if (args.positional.size() != 2)
+                throw UsageError(QStringLiteral("copy-table needs SOURCE and TARGET"));
+            TableCopier::Place source;
+            TableCopier::Place target;
+            try {
+                source = TableCopier::Place::parse(args.positional[0]);
+                target = TableCopier::Place::parse(args.positional[1]);
+            } catch (const ToolError& e) {
+                throw UsageError(e.message());
+            }
+            const auto report = TableCopier::copy(source, target);
+            m_out << QStringLiteral("%1: %2 records, %3 indexes, from %4\n")
+                         .arg(target.describe())
+                         .arg(report.records)
+                         .arg(report.indexes)
+                         .arg(source.describe());
             return 0;
         }
         throw UsageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <libpq-fe.h>
 #include <sys/stat.h>
 
 namespace velorin::db {
@@ -200,6 +202,9 @@ void Aliases::read(const QString& iniPath)
     }
 
     QMap<QString, AliasTarget> targets;
+    QMap<QString, QString> broken;
+    QSet<QString> withPath;
+    QSet<QString> withServer;
     const QDir base = QFileInfo(iniPath).absoluteDir();
     QString section;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -219,19 +224,70 @@ void Aliases::read(const QString& iniPath)
         }
         const QString key = line.left(equals).trimmed();
         const QString value = unquoted(line.mid(equals + 1).trimmed());
-        if (section.isEmpty() || key.compare(QLatin1String("path"), Qt::CaseInsensitive) != 0 ||
-            value.isEmpty())
+        const bool isPath = key.compare(QLatin1String("path"), Qt::CaseInsensitive) == 0;
+        const bool isServer = key.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0;
+        if (section.isEmpty() || (!isPath && !isServer) || value.isEmpty())
             continue;
-        targets.insert(section.toLower(),
-                       AliasTarget{AliasTarget::Kind::Folder,
-                                   QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value)))});
+        const QString alias = section.toLower();
+        if (isPath) {
+            targets.insert(alias,
+                           AliasTarget{AliasTarget::Kind::Folder,
+                                       QDir::cleanPath(base.absoluteFilePath(expandLeadingFolder(value))),
+                                       {}});
+            withPath.insert(alias);
+        } else {
+            targets.insert(alias, AliasTarget{AliasTarget::Kind::Server, {}, value});
+            withServer.insert(alias);
+        }
+        if (withPath.contains(alias) && withServer.contains(alias))
+            broken.insert(alias,
+                          QStringLiteral("its section [%1] has both a path= and a server= line; an alias "
+                                         "leads to a folder or to a server, so keep one of them")
+                              .arg(section));
+        else if (isServer && !serverProblem(value).isEmpty())
+            broken.insert(
+                alias,
+                QStringLiteral("the server= line of its section [%1] %2").arg(section, serverProblem(value)));
     }
     m_targets = targets;
+    m_broken = broken;
+}
+
+QString Aliases::serverProblem(const QString& connectionString)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connectionString.toUtf8().constData(), &error);
+    if (!options) {
+        QString reason = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(error);
+        return QStringLiteral("is not a connection string: %1").arg(reason);
+    }
+    bool password = false;
+    for (PQconninfoOption* option = options; option->keyword; ++option) {
+        if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)
+            password = true;
+    }
+    PQconninfoFree(options);
+    if (password)
+        return QStringLiteral("holds a password, which the aliases file must not; keep it in ~/.pgpass (or "
+                              "the file PGPASSFILE names)");
+    return {};
 }
 
 void Aliases::add(const QString& alias, const QString& directory)
 {
-    m_targets.insert(alias.toLower(), AliasTarget{AliasTarget::Kind::Folder, directory});
+    m_targets.insert(alias.toLower(), AliasTarget{AliasTarget::Kind::Folder, directory, {}});
+    m_broken.remove(alias.toLower());
+}
+
+void Aliases::addServer(const QString& alias, const QString& connectionString)
+{
+    m_targets.insert(alias.toLower(), AliasTarget{AliasTarget::Kind::Server, {}, connectionString});
+    const QString problem = serverProblem(connectionString);
+    if (problem.isEmpty())
+        m_broken.remove(alias.toLower());
+    else
+        m_broken.insert(alias.toLower(), QStringLiteral("its connection string %1").arg(problem));
 }
 
 bool Aliases::contains(const QString& alias) const
@@ -244,6 +300,12 @@ AliasTarget Aliases::target(const QString& alias) const
     const auto it = m_targets.constFind(alias.toLower());
     if (it == m_targets.constEnd())
         throw EDatabaseError(whyUnknown(alias));
+    const auto broken = m_broken.constFind(alias.toLower());
+    if (broken != m_broken.constEnd())
+        throw EDatabaseError(
+            QStringLiteral("the database alias '%1' cannot be used: %2%3")
+                .arg(alias, broken.value(),
+                     m_file.isEmpty() ? QString() : QStringLiteral(" (in '%1')").arg(m_file)));
     return it.value();
 }
 
@@ -263,7 +325,7 @@ QString Aliases::whyUnknown(const QString& alias) const
     if (!m_problem.isEmpty())
         return QStringLiteral("%1: the aliases file '%2' was found, but %3 (%4)")
             .arg(unknown, m_file, m_problem, lookedAt);
-    return QStringLiteral("%1: the aliases file '%2' has no section [%3] with a path= line (%4)")
+    return QStringLiteral("%1: the aliases file '%2' has no section [%3] with a path= or server= line (%4)")
         .arg(unknown, m_file, alias, lookedAt);
 }
 

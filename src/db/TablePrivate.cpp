@@ -360,6 +360,8 @@ void Table::Private::rebuildVisible()
             return;
         }
     }
+    if (linkColumn && !useHook && linkedRange(*linkColumn, *key))
+        return;
     if (useHook)
         ensureHeldColumns();
     const std::size_t passFields = fields.size();
@@ -381,6 +383,35 @@ void Table::Private::rebuildVisible()
         testing = false;
         return accept;
     });
+}
+
+bool Table::Private::linkedRange(const Column& linkColumn, const QString& key)
+{
+    // The table order starts with the link field: a detail's records are one run of it, found
+    // by halving instead of testing every record. Only for numbers, which the order and the
+    // link both compare by value (text keys also match numerically, out of text order).
+    const int linkField = link.linkField();
+    if (indexFields.empty() || indexFields.front() != linkField)
+        return false;
+    const FieldType type = types[std::size_t(linkField)];
+    if (type != FieldType::Number && type != FieldType::Integer && type != FieldType::AutoIncrement)
+        return false;
+    bool ok = false;
+    const double wanted = QStringView(key).toDouble(&ok);
+    if (!ok)
+        return false;
+    const std::vector<std::uint32_t>& order = records.order();
+    // Nulls come first, then values rising, as RecordStore orders them.
+    const auto before = [&](std::uint32_t record, double value) {
+        return linkColumn.isNull(record) || linkColumn.value(record).toDouble() < value;
+    };
+    const auto begin = std::partition_point(order.begin(), order.end(),
+                                            [&](std::uint32_t record) { return before(record, wanted); });
+    const auto end = std::partition_point(begin, order.end(), [&](std::uint32_t record) {
+        return linkColumn.value(record).toDouble() <= wanted;
+    });
+    view.showRange(order, std::size_t(begin - order.begin()), std::size_t(end - order.begin()));
+    return true;
 }
 
 bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn,

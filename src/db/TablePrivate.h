@@ -111,6 +111,9 @@ private:
 
     // Rebuilds the visible records from the table order, the master link and the filter.
     void rebuildVisible();
+    // The visible records of a detail whose table order starts with its numeric link field;
+    // false when that does not apply.
+    bool linkedRange(const Column& linkColumn, const QString& key);
     // A prefix test over one field of a read-only table; false when it does not apply.
     bool prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn, const QString* key);
 

@@ -4,6 +4,7 @@
 #include "TableStorageFactory.h"
 
 #include "Aliases.h"
+#include "PgTableStorage.h"
 #include "SqliteTableStorage.h"
 #include "TableFile.h"
 
@@ -17,10 +18,17 @@ std::unique_ptr<TableStorage> TableStorageFactory::open(const Aliases& aliases, 
         TableStorage::failOpen(request.context, QStringLiteral("no table name is set"));
     if (!aliases.contains(request.alias))
         TableStorage::failOpen(request.context, aliases.whyUnknown(request.alias));
-    const AliasTarget target = aliases.target(request.alias);
+    AliasTarget target;
+    try {
+        target = aliases.target(request.alias);
+    } catch (const EDatabaseError& e) {
+        TableStorage::failOpen(request.context, e.message());
+    }
     switch (target.kind) {
     case AliasTarget::Kind::Folder:
         return std::make_unique<SqliteTableStorage>(TableFile::find(target.folder, request), request.context);
+    case AliasTarget::Kind::Server:
+        return std::make_unique<PgTableStorage>(target.connection, request.tableName, request.context);
     }
     TableStorage::failOpen(request.context,
                            QStringLiteral("the alias leads to no kind of storage known here"));

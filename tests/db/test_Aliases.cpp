@@ -101,6 +101,59 @@ private Q_SLOTS:
         QVERIFY(!aliases.contains(QStringLiteral("other")));
     }
 
+    // A section leads to a server with server=; what the alias gives, or what is wrong with it.
+    void serverAliases_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("connection string")
+            << QByteArray("[dorhasta]\nserver=host=clinic.local dbname=clinic user=reception\n")
+            << QStringLiteral("host=clinic.local dbname=clinic user=reception") << QString();
+        QTest::newRow("service, quoted, key in capitals")
+            << QByteArray("[DorHasta]\nSERVER=\"service=clinic\"\n") << QStringLiteral("service=clinic")
+            << QString();
+        QTest::newRow("URI") << QByteArray("[dorhasta]\nserver=postgresql://reception@clinic.local/clinic\n")
+                             << QStringLiteral("postgresql://reception@clinic.local/clinic") << QString();
+        QTest::newRow("password") << QByteArray("[dorhasta]\nserver=host=db dbname=clinic password=secret\n")
+                                  << QString() << QStringLiteral("holds a password");
+        QTest::newRow("password in a URI")
+            << QByteArray("[dorhasta]\nserver=postgresql://reception:secret@db/clinic\n") << QString()
+            << QStringLiteral("holds a password");
+        QTest::newRow("not a connection string") << QByteArray("[dorhasta]\nserver=clinic.local\n")
+                                                 << QString() << QStringLiteral("is not a connection string");
+        QTest::newRow("both path and server")
+            << QByteArray("[dorhasta]\npath=/srv/clinic\nserver=service=clinic\n") << QString()
+            << QStringLiteral("both a path= and a server= line");
+    }
+
+    void serverAliases()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, server);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("aliases.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+        const Aliases aliases = Aliases::fromFile(path);
+        QVERIFY(aliases.contains(QStringLiteral("dorhasta")));
+        try {
+            const auto target = aliases.target(QStringLiteral("dorhasta"));
+            QCOMPARE(target.kind, velorin::db::AliasTarget::Kind::Server);
+            QCOMPARE(target.connection, server);
+            QVERIFY2(error.isEmpty(), "no error");
+        } catch (const velorin::EDatabaseError& e) {
+            QVERIFY2(!error.isEmpty() && e.message().contains(error), qPrintable(e.message()));
+            QVERIFY(e.message().contains(QStringLiteral("'dorhasta'")));
+            QVERIFY(e.message().contains(path));
+            // Never repeated back to the user: the message may be shown to anyone.
+            QVERIFY(!e.message().contains(QStringLiteral("secret")));
+        }
+    }
+
     void unknownAliasNamesIt()
     {
         try {

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Velorin developers
+
+#include "PgConnection.h"
+
+#include <QByteArray>
+#include <libpq-fe.h>
+
+namespace velorin::db {
+
+namespace {
+
+// Parameters in text form; a missing value is SQL NULL.
+class Parameters
+{
+public:
+    explicit Parameters(const PgConnection::Values& values)
+    {
+        m_bytes.reserve(values.size());
+        m_pointers.reserve(values.size());
+        for (const auto& value : values) {
+            m_bytes.push_back(value ? value->toUtf8() : QByteArray());
+            m_pointers.push_back(value ? m_bytes.back().constData() : nullptr);
+        }
+    }
+    int count() const { return int(m_pointers.size()); }
+    const char* const* values() const { return m_pointers.data(); }
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::vector<const char*> m_pointers;
+};
+
+} // namespace
+
+PgConnection::~PgConnection()
+{
+    close();
+}
+
+bool PgConnection::open(const QString& connectionString)
+{
+    close();
+    m_conn = PQconnectdb(connectionString.toUtf8().constData());
+    if (!m_conn) {
+        m_openError = QStringLiteral("out of memory");
+        return false;
+    }
+    // Server notices (a session ended by the administrator, ...) are for logs, not for users.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
+    if (PQstatus(m_conn) != CONNECTION_OK || !setUpSession()) {
+        m_openError = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        return false;
+    }
+    m_openError.clear();
+    return true;
+}
+
+bool PgConnection::setUpSession()
+{
+    // Values travel as text: dates must read back in the one form the engine parses.
+    PGresult* result = PQexec(m_conn, "SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
+                                      "SET extra_float_digits TO 1");
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    return ok;
+}
+
+void PgConnection::close()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+    m_prepared.clear();
+}
+
+bool PgConnection::isBroken() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_BAD;
+}
+
+bool PgConnection::reconnect()
+{
+    if (!m_conn)
+        return false;
+    m_prepared.clear();
+    PQreset(m_conn);
+    return PQstatus(m_conn) == CONNECTION_OK && setUpSession();
+}
+
+QString PgConnection::errorMessage() const
+{
+    if (!m_conn)
+        return m_openError;
+    return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+}
+
+int PgConnection::socket() const
+{
+    return m_conn ? PQsocket(m_conn) : -1;
+}
+
+int PgConnection::backendPid() const
+{
+    return m_conn ? PQbackendPID(m_conn) : 0;
+}
+
+PgResult PgConnection::exec(const QString& sql) const
+{
+    return PgResult(PQexec(m_conn, sql.toUtf8().constData()));
+}
+
+PgResult PgConnection::exec(const QString& sql, const Values& values) const
+{
+    const Parameters parameters(values);
+    return PgResult(PQexecParams(m_conn, sql.toUtf8().constData(), parameters.count(), nullptr,
+                                 parameters.values(), nullptr, nullptr, 0));
+}
+
+PgResult PgConnection::execPrepared(const QString& name, const QString& sql, const Values& values)
+{
+    const QByteArray statementName = name.toUtf8();
+    if (!m_prepared.contains(name)) {
+        PgResult prepared(PQprepare(m_conn, statementName.constData(), sql.toUtf8().constData(),
+                                    int(values.size()), nullptr));
+        if (!prepared.ok())
+            return prepared;
+        m_prepared.insert(name);
+    }
+    const Parameters parameters(values);
+    return PgResult(PQexecPrepared(m_conn, statementName.constData(), parameters.count(), parameters.values(),
+                                   nullptr, nullptr, 0));
+}
+
+bool PgConnection::beginCopy(const QString& sql)
+{
+    const PgResult result(PQexec(m_conn, sql.toUtf8().constData()));
+    return PQresultStatus(result.handle()) == PGRES_COPY_IN;
+}
+
+bool PgConnection::putCopyData(const QByteArray& rows)
+{
+    return PQputCopyData(m_conn, rows.constData(), int(rows.size())) == 1;
+}
+
+PgResult PgConnection::endCopy()
+{
+    PQputCopyEnd(m_conn, nullptr);
+    PgResult last;
+    while (PGresult* result = PQgetResult(m_conn))
+        last = PgResult(result);
+    return last;
+}
+
+bool PgConnection::consumeInput()
+{
+    return m_conn && PQconsumeInput(m_conn) == 1;
+}
+
+std::vector<PgConnection::Notification> PgConnection::takeNotifications()
+{
+    std::vector<Notification> notifications;
+    if (!m_conn)
+        return notifications;
+    while (PGnotify* notify = PQnotifies(m_conn)) {
+        notifications.push_back(
+            {QString::fromUtf8(notify->relname), QString::fromUtf8(notify->extra), notify->be_pid});
+        PQfreemem(notify);
+    }
+    return notifications;
+}
+
+QString PgConnection::quoted(const QString& identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace velorin::db
