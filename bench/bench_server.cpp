@@ -6,6 +6,7 @@
 //   server_post_ms          one examination saved on the examination page's tables, median
 //   server_page_open_ratio  the examination page opened with 10,000 patients and 100,000
 //                           examinations, server time over SQLite time (medians)
+//   server_refresh_ms       the examinations read again after another workstation's save
 //   server_inserts_per_s    examinations saved by 8 workstations at once
 // With --writer CONNINFO N it is one of those workstations: it opens the table, prints
 // "ready", waits for a line on its standard input, saves N examinations and prints "done".
@@ -128,7 +129,7 @@ double pageOpen()
 
 // Saves as the page saves: examinations of the current patient, the detail of the patients;
 // the median milliseconds of a save.
-double medianPost(const QString& connection)
+double medianPost(const QString& connection, double* refreshMs = nullptr)
 {
     std::vector<double> posts;
     Table patients;
@@ -148,6 +149,14 @@ double medianPost(const QString& connection)
         clock.start();
         exams.post();
         posts.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    if (refreshMs) {
+        // What another workstation's save costs here: the table read again, at the next idle moment.
+        QElapsedTimer clock;
+        clock.start();
+        exams.refresh();
+        QCoreApplication::processEvents();
+        *refreshMs = double(clock.nsecsElapsed()) / 1e6;
     }
     return median(posts);
 }
@@ -185,7 +194,8 @@ int main(int argc, char** argv)
     useAliases(ini, QStringLiteral("server=") + connection);
     const double onServer = pageOpen();
 
-    const double post = medianPost(connection);
+    double refresh = 0;
+    const double post = medianPost(connection, &refresh);
     const double sqlitePost = medianPost(folder);
 
     std::vector<std::unique_ptr<QProcess>> writers;
@@ -212,6 +222,7 @@ int main(int argc, char** argv)
     std::printf("sqlite_post_ms=%.2f\n", sqlitePost);
     std::printf("server_post_ms=%.2f\n", post);
     std::printf("server_page_open_ratio=%.2f\n", onServer / sqlite);
+    std::printf("server_refresh_ms=%.1f\n", refresh);
     std::printf("server_inserts_per_s=%.0f\n", kWriters * kWrites / seconds);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "BroadcastListener.h"
 
+#include "RuntimeFolder.h"
 #include "StartupServices.h"
 
 #include <QLocalSocket>
@@ -10,12 +11,18 @@
 
 namespace velorin::app {
 
-BroadcastListener::BroadcastListener(QObject* parent) : QObject(parent)
+BroadcastListener::BroadcastListener(const RuntimeFolder& folder, QObject* parent) : QObject(parent)
 {
+    if (!folder.usable())
+        return;
+    const QString address = StartupServices::broadcastAddress(folder);
     // The marker guarantees one first instance, so a leftover socket file is stale.
-    QLocalServer::removeServer(StartupServices::broadcastAddress());
+    QLocalServer::removeServer(address);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(StartupServices::broadcastAddress());
+    if (!m_server.listen(address)) {
+        m_error = QStringLiteral("the socket %1 cannot be made (%2)").arg(address, m_server.errorString());
+        return;
+    }
     connect(&m_server, &QLocalServer::newConnection, this, &BroadcastListener::accept);
 }
 

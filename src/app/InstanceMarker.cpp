@@ -3,7 +3,8 @@
 
 #include "InstanceMarker.h"
 
-#include <QDir>
+#include "RuntimeFolder.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -13,16 +14,13 @@
 
 namespace velorin::app {
 
-QString InstanceMarker::markerPath(const QString& name)
+InstanceMarker::InstanceMarker(const RuntimeFolder& folder, const QString& name)
+    : m_path(folder.filePath(name))
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
-        return QString::fromLocal8Bit(runtime) + QLatin1Char('/') + name;
-    return QStringLiteral("/tmp/%1-%2").arg(name).arg(getuid());
-}
-
-InstanceMarker::InstanceMarker(const QString& name) : m_path(markerPath(name))
-{
+    if (!folder.usable()) {
+        m_error = folder.error();
+        return;
+    }
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));

@@ -7,25 +7,25 @@
 
 namespace velorin::app {
 
+class RuntimeFolder;
+
 // The single-instance marker: an exclusive lock on a file named after the marker in the
 // user's runtime folder. The kernel releases the lock when the process ends in any way,
 // a crash or SIGKILL included, so a stale marker never blocks the next start.
 class InstanceMarker
 {
 public:
-    explicit InstanceMarker(const QString& name);
+    InstanceMarker(const RuntimeFolder& folder, const QString& name);
     ~InstanceMarker();
     InstanceMarker(const InstanceMarker&) = delete;
     InstanceMarker& operator=(const InstanceMarker&) = delete;
 
-    // True when another process holds the marker. A marker that cannot be made at all
-    // counts as a first instance; error() then says why.
+    // True when another process holds the marker. A marker that cannot be made at all, or
+    // whose folder cannot be trusted, counts as a first instance; error() then says why.
     bool alreadyExists() const { return m_alreadyExists; }
     // Empty when the marker is held; otherwise what kept it from being made or locked.
     const QString& error() const { return m_error; }
     const QString& path() const { return m_path; }
-
-    static QString markerPath(const QString& name);
 
 private:
     QString m_path;

@@ -7,6 +7,7 @@
 #include "BroadcastListener.h"
 #include "InstanceMarker.h"
 #include "Pages.h"
+#include "RuntimeFolder.h"
 #include "StartupServices.h"
 #include "shell/MainForm.h"
 #include "widgets/core/TApplication.h"
@@ -21,7 +22,8 @@ bool Startup::isTraySwitch(const QStringList& arguments)
 
 int Startup::run(int argc, char** argv, StartupServices& services)
 {
-    const InstanceMarker marker(QStringLiteral("Kavrolin"));
+    const RuntimeFolder folder = RuntimeFolder::locate();
+    const InstanceMarker marker(folder, QStringLiteral("Kavrolin"));
     if (marker.alreadyExists()) {
         // A message box needs an application object even on this path; it is a plain one,
         // and no window of the program is made.
@@ -35,12 +37,19 @@ int Startup::run(int argc, char** argv, StartupServices& services)
     widgets::TApplication application(argc, argv);
     application.setTitle(QStringLiteral("Velorin Espanol English Dictionary"));
     AppIdentity::apply(application);
-    if (!marker.error().isEmpty())
+    if (!folder.usable())
+        services.reportError(QStringLiteral("The check for a running copy of the program is off: the folder "
+                                            "%1 cannot be used (%2)")
+                                 .arg(folder.path(), folder.error()));
+    else if (!marker.error().isEmpty())
         services.reportError(
             QStringLiteral("The check for a running copy of the program is off: the marker file "
                            "%1 cannot be opened (%2)")
                 .arg(marker.path(), marker.error()));
-    BroadcastListener listener;
+    BroadcastListener listener(folder);
+    if (!listener.error().isEmpty())
+        services.reportError(
+            QStringLiteral("Later starts of the program cannot reach this one: %1").arg(listener.error()));
     QObject::connect(&listener, &BroadcastListener::received, &application,
                      [&services](const QString& message, int wParam, int lParam) {
                          services.broadcastReceived(message, wParam, lParam);

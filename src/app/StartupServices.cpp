@@ -3,11 +3,14 @@
 
 #include "StartupServices.h"
 
-#include "InstanceMarker.h"
+#include "RuntimeFolder.h"
 #include "widgets/core/TApplication.h"
 
+#include <QFile>
 #include <QLocalSocket>
 #include <QMessageBox>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velorin::app {
 
@@ -22,17 +25,31 @@ namespace {
 // How long the broadcast waits on each step of talking to the running instance.
 constexpr int kSocketWaitMs = 1000;
 
+// True when `path` is a socket of this user's own.
+bool isOwnSocket(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+           st.st_uid == ::getuid();
+}
+
 } // namespace
 
-QString StartupServices::broadcastAddress()
+QString StartupServices::broadcastAddress(const RuntimeFolder& folder)
 {
-    return InstanceMarker::markerPath(QStringLiteral("velorin-broadcast"));
+    return folder.filePath(QStringLiteral("velorin-broadcast"));
 }
 
 void StartupServices::broadcast(const QString& message, int wParam, int lParam)
 {
+    const RuntimeFolder folder = RuntimeFolder::locate();
+    const QString address = broadcastAddress(folder);
+    if (!folder.usable() || !isOwnSocket(address))
+        return;
     QLocalSocket socket;
-    socket.connectToServer(broadcastAddress(), QIODevice::WriteOnly);
+    socket.connectToServer(address, QIODevice::WriteOnly);
     if (!socket.waitForConnected(kSocketWaitMs))
         return;
     socket.write(QStringLiteral("%1\n%2\n%3\n").arg(message).arg(wParam).arg(lParam).toUtf8());

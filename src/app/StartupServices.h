@@ -7,6 +7,8 @@
 
 namespace velorin::app {
 
+class RuntimeFolder;
+
 // The platform services start-up uses; tests replace them to watch the second-instance path.
 class StartupServices
 {
@@ -14,7 +16,8 @@ public:
     virtual ~StartupServices() = default;
     // An information message box with one OK button and no owner; blocks until closed.
     virtual void showMessage(const QString& text, const QString& caption);
-    // Sends the named message with its two parameters to the running instances.
+    // Sends the named message with its two parameters to the running instance, whose socket
+    // must be one of this user's own.
     virtual void broadcast(const QString& message, int wParam, int lParam);
     // Called once the first instance's main window exists, right before the event loop.
     virtual void started() {}
@@ -24,7 +27,7 @@ public:
     virtual void broadcastReceived(const QString& message, int wParam, int lParam);
 
     // Where running instances listen for broadcasts.
-    static QString broadcastAddress();
+    static QString broadcastAddress(const RuntimeFolder& folder);
 };
 
 } // namespace velorin::app

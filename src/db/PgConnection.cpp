@@ -135,6 +135,19 @@ PgResult PgConnection::execPrepared(const QString& name, const QString& sql, con
                                    nullptr, nullptr, 0));
 }
 
+bool PgConnection::send(const QString& sql)
+{
+    return PQsendQuery(m_conn, sql.toUtf8().constData()) == 1;
+}
+
+PgResult PgConnection::receive()
+{
+    PgResult last;
+    while (PGresult* result = PQgetResult(m_conn))
+        last = PgResult(result);
+    return last;
+}
+
 bool PgConnection::beginCopy(const QString& sql)
 {
     const PgResult result(PQexec(m_conn, sql.toUtf8().constData()));

@@ -54,6 +54,11 @@ public:
     // Runs a statement prepared once per session under `name`.
     PgResult execPrepared(const QString& name, const QString& sql, const Values& values);
 
+    // A statement sent without waiting for its answer, which receive() then waits for: the
+    // server works on it meanwhile. One at a time.
+    bool send(const QString& sql);
+    PgResult receive();
+
     // COPY ... FROM STDIN: start it, send rows in the server's text format, then end it;
     // the result of the whole COPY comes from endCopy().
     bool beginCopy(const QString& sql);

@@ -334,8 +334,7 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
                                .arg(selectList(), m_table.sql(), order.join(QStringLiteral(", ")));
 
     // One snapshot for the whole table, read through a cursor in batches.
-    const auto run = [this](const QString& sql) {
-        PgResult result = m_connection.exec(sql);
+    const auto check = [this](PgResult result) {
         if (!result.ok()) {
             const QString reason = failure(result);
             if (!m_connection.isBroken())
@@ -344,6 +343,7 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
         }
         return result;
     };
+    const auto run = [&](const QString& sql) { return check(m_connection.exec(sql)); };
     run(QStringLiteral("BEGIN READ ONLY"));
     run(QStringLiteral("DECLARE velorin_load NO SCROLL CURSOR FOR ") + select);
     store.reset(fields.size());
@@ -353,9 +353,16 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
     QHash<RecordId, quint32> versions;
     const bool keyed = !m_key.empty();
     const int keyColumn = m_integerKey ? m_key[0] + 1 : -1;
+    // The next batch is asked for before this one is taken in, so that the server reads it
+    // meanwhile.
+    const QString fetch = QStringLiteral("FETCH %1 FROM velorin_load").arg(kBatch);
+    PgResult next = run(fetch);
     for (;;) {
-        const PgResult batch = run(QStringLiteral("FETCH %1 FROM velorin_load").arg(kBatch));
+        const PgResult batch = std::move(next);
         const int rows = batch.rows();
+        const bool more = rows == kBatch;
+        if (more && !m_connection.send(fetch))
+            check(PgResult());
         versions.reserve(versions.size() + rows);
         for (int r = 0; r < rows; ++r) {
             RecordId id = 0;
@@ -383,8 +390,9 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
                         PgValues::toEngine(fields[f].type, batch.data(r, column), batch.length(r, column)));
             }
         }
-        if (rows < kBatch)
+        if (!more)
             break;
+        next = check(m_connection.receive());
     }
     run(QStringLiteral("COMMIT"));
     m_located = std::move(located);

@@ -61,8 +61,9 @@ struct Window
         w = std::make_unique<TfrmMain>(registry, dir.filePath(QStringLiteral("velorin.ini")));
         w->show();
         w->activateWindow();
+        // Focus, key and hover checks mean nothing in a window that never became active.
         if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the main window did not become active");
+            QTest::qFail("the main window did not become active", __FILE__, __LINE__);
     }
     ~Window() { w.reset(); }
     template <class T> T* child(const QString& name, QObject* in = nullptr) const

@@ -6,24 +6,61 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using velorin::app::Startup;
 
 namespace {
 
-// One run of the start-up probe in a runtime folder of the test's own.
+// Where a probe looks for its marker: a runtime folder, or, when there is none, its own
+// folder in the temporary folder `temp`.
+struct Place
+{
+    QString runtime;
+    QString temp;
+};
+
+// The folder a start without a runtime folder uses in `temp`.
+QString privateFolder(const QString& temp)
+{
+    return temp + QStringLiteral("/velorin-%1").arg(::getuid());
+}
+
+// The permission bits of `path` itself, not of what a link leads to.
+int modeOf(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// One run of the start-up probe in a folder of the test's own.
 class Probe
 {
 public:
-    Probe(const QString& runtimeDir, const QStringList& arguments)
+    Probe(const QString& runtimeDir, const QStringList& arguments) : Probe(Place{runtimeDir, {}}, arguments)
+    {
+    }
+    Probe(const Place& place, const QStringList& arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        if (place.runtime.isEmpty()) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), place.temp);
+        } else {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), place.runtime);
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -138,6 +175,111 @@ private Q_SLOTS:
         }
         Probe next(runtime.path(), {QStringLiteral("tray")});
         QCOMPARE(next.nextLine(), QStringLiteral("started|visible=1"));
+    }
+
+    void withoutRuntimeFolderAPrivateFolderHoldsTheGuard()
+    {
+        QTemporaryDir temp;
+        const Place place{{}, temp.path()};
+        const QString folder = privateFolder(temp.path());
+        Probe first(place, {});
+        QCOMPARE(first.nextLine(), QStringLiteral("started|visible=1"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(modeOf(folder), 0700);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Kavrolin")));
+
+        Probe second(place, {});
+        QCOMPARE(second.nextLine(), QStringLiteral("message|Yazılım şu anda aktif ve çalışıyor|Morvantek"));
+        QCOMPARE(second.nextLine(), QStringLiteral("broadcast|Morvantek Grup |0|0"));
+        QCOMPARE(first.nextLine(), QStringLiteral("received|Morvantek Grup |0|0"));
+    }
+
+    void untrustedFolderTurnsTheGuardOff_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a link to a folder") << "link"
+                                            << "it is a link";
+        QTest::newRow("a file") << "file"
+                                << "it is not a folder";
+        QTest::newRow("a folder open to others") << "open"
+                                                 << "other users may enter it: mode 0755";
+        QTest::newRow("another user's folder") << "foreign"
+                                               << "it belongs to another user";
+    }
+
+    void untrustedFolderTurnsTheGuardOff()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir temp;
+        const QString folder = privateFolder(temp.path());
+        const QString elsewhere = temp.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        if (kind == "link") {
+            QVERIFY(QFile::link(elsewhere, folder));
+        } else if (kind == "file") {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), kind == "open" ? 0755 : 0700) == 0);
+            if (kind == "foreign") {
+                if (::getuid() != 0)
+                    QSKIP("only root can give a folder to another user");
+                QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+            }
+        }
+        const QString error =
+            QStringLiteral("error|The check for a running copy of the program is off: the folder %1 cannot "
+                           "be used (%2)")
+                .arg(folder, reason);
+        // Each start reports it and runs: none is refused, none writes into the folder.
+        Probe first({{}, temp.path()}, {});
+        QCOMPARE(first.nextLine(), error);
+        QCOMPARE(first.nextLine(), QStringLiteral("started|visible=1"));
+        Probe second({{}, temp.path()}, {});
+        QCOMPARE(second.nextLine(), error);
+        QCOMPARE(second.nextLine(), QStringLiteral("started|visible=1"));
+        QCOMPARE(QDir(kind == "link" ? elsewhere : folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    void socketNameThatIsTakenIsReported()
+    {
+        QTemporaryDir runtime;
+        const QString socket = runtime.filePath(QStringLiteral("velorin-broadcast"));
+        QVERIFY(QDir().mkpath(socket + QStringLiteral("/inside")));
+        Probe first(runtime.path(), {});
+        const QString line = first.nextLine();
+        QVERIFY2(line.startsWith(
+                     QStringLiteral(
+                         "error|Later starts of the program cannot reach this one: the socket %1 cannot "
+                         "be made (")
+                         .arg(socket)),
+                 qPrintable(line));
+        QCOMPARE(first.nextLine(), QStringLiteral("started|visible=1"));
+    }
+
+    void broadcastReachesOnlyASocketOfTheUsersOwn()
+    {
+        if (::getuid() != 0)
+            QSKIP("only root can make a socket that belongs to another user");
+        QTemporaryDir runtime;
+        QLocalServer foreign;
+        const QString socket = runtime.filePath(QStringLiteral("velorin-broadcast"));
+        QVERIFY(foreign.listen(socket));
+        QVERIFY(::chown(QFile::encodeName(socket).constData(), 65534, 65534) == 0);
+        // The test holds the marker, so the probe is a second start.
+        const int marker = ::open(QFile::encodeName(runtime.filePath(QStringLiteral("Kavrolin"))).constData(),
+                                  O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(marker >= 0 && ::flock(marker, LOCK_EX | LOCK_NB) == 0);
+        Probe second(runtime.path(), {});
+        QCOMPARE(second.nextLine(), QStringLiteral("message|Yazılım şu anda aktif ve çalışıyor|Morvantek"));
+        QCOMPARE(second.nextLine(), QStringLiteral("broadcast|Morvantek Grup |0|0"));
+        QCOMPARE(second.nextLine(), QStringLiteral("exit|0"));
+        ::close(marker);
+        QVERIFY(!foreign.waitForNewConnection(100));
     }
 };
 

@@ -6,7 +6,7 @@
 // The examination page as a user meets it: the real main window at its real size, the page
 // reached through Demo > "Tabs", controls clicked where they show and text typed into the
 // focused widget; what was stored is read back from the file with SQLite itself.
-#include "ClinicFixture.h"
+#include "ClinicFolder.h"
 #include "clinic/TabsFrame.h"
 #include "shell/MainForm.h"
 #include "shell/PageRegistry.h"
@@ -24,7 +24,7 @@
 #include <sqlite3.h>
 
 // A value stored in the examination file, read with SQLite itself; "<null>" for NULL.
-inline QString stored(const ClinicFixture& clinic, const char* column, const QString& where)
+inline QString stored(const ClinicFolder& clinic, const char* column, const QString& where)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(clinic.dataPath(QStringLiteral("YAPGEREK.DB")).toUtf8().constData(), &db,
@@ -59,7 +59,7 @@ inline void type(const QString& text)
 // The main window with the real examination page, reached through Demo > "Tabs".
 struct Session
 {
-    ClinicFixture clinic;
+    ClinicFolder clinic;
     QTemporaryDir settings;
     velorin::shell::PageRegistry registry;
     std::unique_ptr<velorin::shell::TfrmMain> window;
@@ -67,7 +67,7 @@ struct Session
     QScrollArea* scrollBox = nullptr;
 
     // Ayşe (PNO 101) has one examination, Mehmet (102) none, unless `fill` gives other records.
-    explicit Session(const std::function<void(const ClinicFixture&)>& fill = {})
+    explicit Session(const std::function<void(const ClinicFolder&)>& fill = {})
     {
         if (fill) {
             fill(clinic);

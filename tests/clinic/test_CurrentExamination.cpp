@@ -28,7 +28,7 @@ using Nav = velorin::widgets::TDBNavigator;
 namespace {
 
 // Every examination has a complaint of its own, so the complaint names the record.
-void fill(const ClinicFixture& clinic)
+void fill(const ClinicFolder& clinic)
 {
     clinic.addPatient(1, 101, QStringLiteral("Doğan"), QStringLiteral("Gök"));
     clinic.addPatient(2, 102, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
@@ -51,7 +51,7 @@ void fill(const ClinicFixture& clinic)
 using Record = std::tuple<qint64, QString, QString>; // NO, SIKAYETI, TARIH
 
 // Every examination in the file, read with SQLite itself.
-std::set<Record> storedRecords(const ClinicFixture& clinic)
+std::set<Record> storedRecords(const ClinicFolder& clinic)
 {
     std::set<Record> records;
     sqlite3* db = nullptr;

@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, boxAt);
         QFETCH(bool, below);
-        Session s([](const ClinicFixture& clinic) {
+        Session s([](const ClinicFolder& clinic) {
             const QStringList names = {QStringLiteral("Ayşe"),  QStringLiteral("Çağla"),
                                        QStringLiteral("Doğan"), QStringLiteral("Gökhan"),
                                        QStringLiteral("İpek"),  QStringLiteral("Ömer"),

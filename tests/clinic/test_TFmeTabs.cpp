@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
-#include "ClinicFixture.h"
+#include "ClinicFolder.h"
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "clinic/TabsFrame.h"
 #include "db/Table.h"
@@ -28,6 +29,7 @@ using namespace velorin;
 using velorin::clinic::TFmeTabs;
 using velorin::widgets::TApplication;
 using Nav = velorin::widgets::TDBNavigator;
+using velorin::tests::errorOf;
 
 namespace {
 
@@ -43,7 +45,7 @@ public:
 };
 
 // Three patients: Ayşe with two examinations, Mehmet with none, Çağla with one.
-void fill(const ClinicFixture& clinic)
+void fill(const ClinicFolder& clinic)
 {
     clinic.addPatient(1, 101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
     clinic.addPatient(2, 102, QStringLiteral("Mehmet"), QStringLiteral("Öztürk"));
@@ -64,7 +66,7 @@ class TestTFmeTabs : public QObject
 private Q_SLOTS:
     void opensOnTheFirstPatientWithTheDesignedLayout()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         QCOMPARE(page.objectName(), QStringLiteral("FmeTabs"));
@@ -105,7 +107,7 @@ private Q_SLOTS:
 
     void finderNavigatorHasItsMovingButtonsWithTheirOwnHints()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         auto* nav = child<Nav>(page, "DBNavigator");
@@ -120,7 +122,7 @@ private Q_SLOTS:
 
     void ledShowsSurnameTwoBlanksAndNameWhereTheNavigatorStopped()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         page.resize(813, 761);
@@ -143,7 +145,7 @@ private Q_SLOTS:
 
     void linkWithoutExaminationOpensBareWww()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         auto opener = std::make_shared<FakeOpener>();
         TApplication::instance()->setService<widgets::LinkOpener>(opener);
@@ -178,7 +180,7 @@ private Q_SLOTS:
     void creationFailsWithoutAliasTableOrIndexAndTheNextTryWorks()
     {
         QFETCH(int, fault);
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         const QString hasta = clinic.dataPath(QStringLiteral("HASTA.DB"));
         if (fault == 0)
@@ -188,20 +190,16 @@ private Q_SLOTS:
         else
             clinic.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("DROP INDEX pn1;"));
 
-        try {
-            TFmeTabs page;
-            QFAIL("the page was created");
-        } catch (const EDatabaseError& e) {
-            QVERIFY(!e.message().isEmpty());
-            if (fault == 0)
-                QVERIFY2(e.message().contains(QLatin1String("dorhasta")), qPrintable(e.message()));
-            if (fault == 1)
-                QVERIFY2(e.message().contains(QLatin1String("HASTA.DB")), qPrintable(e.message()));
-            // Only missing tables are answered with the command that makes them.
-            const QString command =
-                QStringLiteral("create-clinic %1 --patients 40").arg(QFileInfo(hasta).absolutePath());
-            QVERIFY2(e.message().contains(command) == (fault == 1), qPrintable(e.message()));
-        }
+        const QString error = errorOf<EDatabaseError>([] { TFmeTabs page; });
+        QVERIFY2(!error.isEmpty(), "the page was created");
+        if (fault == 0)
+            QVERIFY2(error.contains(QLatin1String("dorhasta")), qPrintable(error));
+        if (fault == 1)
+            QVERIFY2(error.contains(QLatin1String("HASTA.DB")), qPrintable(error));
+        // Only missing tables are answered with the command that makes them.
+        const QString command =
+            QStringLiteral("create-clinic %1 --patients 40").arg(QFileInfo(hasta).absolutePath());
+        QVERIFY2(error.contains(command) == (fault == 1), qPrintable(error));
 
         if (fault == 0)
             clinic.writeAliases(QStringLiteral("dorhasta"));
@@ -216,7 +214,7 @@ private Q_SLOTS:
 
     void examinationControlsTakeNoInputInBrowseState()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         page.show();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
-#include "ClinicFixture.h"
+#include "ClinicFolder.h"
 #include "ExpectedErrors.h"
 #include "TestMain.h"
 #include "clinic/TabsFrame.h"
@@ -24,7 +24,7 @@ private Q_SLOTS:
     // One message, saying plainly which record was not stored, and why.
     void examinationThatCannotBeStoredIsReportedOnce()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         clinic.addPatient(1, 101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
         auto page = std::make_unique<TFmeTabs>();
         page->show();

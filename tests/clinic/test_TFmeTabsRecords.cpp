@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
-#include "ClinicFixture.h"
+#include "ClinicFolder.h"
 #include "ExpectedErrors.h"
 #include "TestMain.h"
 #include "clinic/TabsFrame.h"
@@ -24,7 +24,7 @@ using Nav = velorin::widgets::TDBNavigator;
 namespace {
 
 // Ayşe has two examinations, Mehmet none.
-void fill(const ClinicFixture& clinic)
+void fill(const ClinicFolder& clinic)
 {
     clinic.addPatient(1, 101, QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"));
     clinic.addPatient(2, 102, QStringLiteral("Mehmet"), QStringLiteral("Öztürk"));
@@ -47,7 +47,7 @@ class TestTFmeTabsRecords : public QObject
 private Q_SLOTS:
     void button1TwiceStoresTheFirstStartedRecord()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         {
             TFmeTabs page;
@@ -74,7 +74,7 @@ private Q_SLOTS:
 
     void choosingAnotherPatientStoresThePendingRecordAndStartsOne()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         page.show();
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void saveDropsAnUndatedRecordAndStoresADatedOne()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         page.show();
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void deleteChangesNothingWithoutExaminationsAndDeletesTheCurrentOneOtherwise()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         page.show();
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void navigatorDeleteAsksFirst()
     {
-        ClinicFixture clinic;
+        ClinicFolder clinic;
         fill(clinic);
         TFmeTabs page;
         page.show();

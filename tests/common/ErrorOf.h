@@ -11,12 +11,13 @@
 
 namespace velorin::tests {
 
-// The message of the error an action raises, or an empty text when it raises none.
-inline QString errorOf(const std::function<void()>& action)
+// The message of the error of kind E an action raises, or an empty text when it raises none.
+// An error of another kind goes on to the caller, so errorOf<EConvertError> also checks the kind.
+template <class E = velorin::Exception> QString errorOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const velorin::Exception& e) {
+    } catch (const E& e) {
         return e.message();
     }
     return {};

@@ -12,6 +12,7 @@
 #include "db/TableFile.h"
 #include "runtime/EDatabaseError.h"
 
+#include "Sanitizers.h"
 #include "TestMain.h"
 #include <QDir>
 #include <QFile>
@@ -593,6 +594,7 @@ private Q_SLOTS:
     // A row id at the top of its range says nothing about how many records there are.
     void hugeRowIdDoesNotSizeTheBuffers()
     {
+        VELORIN_SKIP_UNDER_ADDRESS_SANITIZER();
         SqlFixture fx;
         fx.run(QStringLiteral("d.db"),
                QStringLiteral("CREATE TABLE d (Esp VARCHAR(10), Eng TEXT);"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "ExpectedErrors.h"
 #include "TableFolder.h"
 #include "TestMain.h"
@@ -36,6 +37,7 @@ using dictionary::TFmeCustomFraming;
 using dictionary::TFmeEdits;
 using dictionary::TLookupFrame;
 using velorin::testing::ExpectedErrors;
+using velorin::tests::errorOf;
 using widgets::TDBNavigator;
 
 namespace {
@@ -318,12 +320,8 @@ private Q_SLOTS:
         qputenv("VELORIN_ALIASES", QByteArray("/nonexistent/aliases.ini"));
         QVERIFY_THROWS_EXCEPTION(velorin::EDatabaseError, TFmeCustomFraming());
         qputenv("VELORIN_ALIASES", folder->aliasesIni().toUtf8());
-        try {
-            TFmeCustomFraming page;
-            QFAIL("no error");
-        } catch (const velorin::EDatabaseError& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("esptoeng")), qPrintable(e.message()));
-        }
+        const QString error = errorOf<velorin::EDatabaseError>([] { TFmeCustomFraming page; });
+        QVERIFY2(error.contains(QStringLiteral("esptoeng")), qPrintable(error));
         spanish();
         TFmeCustomFraming page;
         QCOMPARE(page.DBGrid1->model()->rowCount(), 5);
@@ -333,12 +331,8 @@ private Q_SLOTS:
     {
         folder->dictionary(QStringLiteral("esptoeng.db"), QStringLiteral("Esp"), QStringLiteral("English"),
                            {{"casa", "house"}});
-        try {
-            TFmeCustomFraming page;
-            QFAIL("no error");
-        } catch (const velorin::EDatabaseError& e) {
-            QCOMPARE(e.message(), QStringLiteral("DBMemo3: Field 'Eng' not found"));
-        }
+        QCOMPARE(errorOf<velorin::EDatabaseError>([] { TFmeCustomFraming page; }),
+                 QStringLiteral("DBMemo3: Field 'Eng' not found"));
         // A missing grid column field only leaves the column empty.
         folder->dictionary(QStringLiteral("engtoesp.db"), QStringLiteral("Word"), QStringLiteral("Espanol"),
                            {{"house", "casa"}});

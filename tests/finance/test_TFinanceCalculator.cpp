@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "finance/TFinanceCalculator.h"
 #include "runtime/ERangeError.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using velorin::finance::TFinanceCalculator;
+using velorin::tests::errorOf;
 
 class TestTFinanceCalculator : public QObject
 {
@@ -75,12 +77,8 @@ private Q_SLOTS:
     void termAbove100IsARangeError()
     {
         QFETCH(int, term);
-        try {
-            TFinanceCalculator::instalment(1000, term, 0, 1, 0);
-            QFAIL("no range error");
-        } catch (const velorin::ERangeError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Range check error"));
-        }
+        QCOMPARE(errorOf<velorin::ERangeError>([&] { TFinanceCalculator::instalment(1000, term, 0, 1, 0); }),
+                 QStringLiteral("Range check error"));
     }
 
     void interest()

@@ -90,20 +90,7 @@ private Q_SLOTS:
         QTest::newRow("last box fails")
             << "en_US" << QStringList{"1200", "10", "200", "1", "18%"} << unchanged << notFloat.arg("18%");
     }
-    void instalment()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QStringList, inputs);
-        QFETCH(QStringList, results);
-        QFETCH(QString, error);
-        makePage(QLocale(locale));
-        ExpectedErrors errors;
-        fill(instalmentResults, QStringList(instalmentResults.size(), keep));
-        fill(instalmentInputs, inputs);
-        QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(texts(instalmentResults), results);
-        QCOMPARE(errors.take(), error.isEmpty() ? QStringList() : QStringList(error));
-    }
+    void instalment() { calculate(instalmentInputs, "BitBtn1", instalmentResults); }
 
     void interest_data()
     {
@@ -128,20 +115,7 @@ private Q_SLOTS:
         QTest::newRow("bad rate") << "en_US" << QStringList{"1000", "12", "5 %"} << unchanged
                                   << notFloat.arg("5 %");
     }
-    void interest()
-    {
-        QFETCH(QString, locale);
-        QFETCH(QStringList, inputs);
-        QFETCH(QStringList, results);
-        QFETCH(QString, error);
-        makePage(QLocale(locale));
-        ExpectedErrors errors;
-        fill(interestResults, QStringList(interestResults.size(), keep));
-        fill(interestInputs, inputs);
-        QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
-        QCOMPARE(texts(interestResults), results);
-        QCOMPARE(errors.take(), error.isEmpty() ? QStringList() : QStringList(error));
-    }
+    void interest() { calculate(interestInputs, "BitBtn2", interestResults); }
 
     void accelerators()
     {
@@ -290,6 +264,22 @@ private Q_SLOTS:
     }
 
 private:
+    // One row of a calculation's table: types the inputs, marks the result boxes, clicks the
+    // calculation's button and compares the results and the error reported.
+    void calculate(const QStringList& inputNames, const char* buttonName, const QStringList& resultNames)
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, results);
+        QFETCH(QString, error);
+        makePage(QLocale(locale));
+        ExpectedErrors errors;
+        fill(resultNames, QStringList(resultNames.size(), keep));
+        fill(inputNames, inputs);
+        QTest::mouseClick(button(buttonName), Qt::LeftButton);
+        QCOMPARE(texts(resultNames), results);
+        QCOMPARE(errors.take(), error.isEmpty() ? QStringList() : QStringList(error));
+    }
     void makePage(const QLocale& locale)
     {
         m_page = std::make_unique<TFmeReservations>(nullptr, locale);

@@ -52,6 +52,11 @@ for command in $commands; do
   grep -qF -- "${command//-/\\-}" <<<"$db_man" || fail "velorin-db(1) does not document '$command'"
 done
 grep -q '^\.SH EXIT STATUS' <<<"$db_man" || fail "velorin-db(1) gives no exit statuses"
+# Options, commands and paths are typed as printed: no line of a narrow page ends in a hyphenation.
+for page in velorin velorin-db; do
+  hyphenated=$(zcat "$usr/share/man/man1/$page.1.gz" | groff -man -Tutf8 -rLL=50n 2>/dev/null | grep -c '‐$' || true)
+  [ "$hyphenated" -eq 0 ] || fail "$page(1) hyphenates $hyphenated words"
+done
 
 # A user with nothing of their own: an empty home, the installed tree as the only data folder.
 # Run as root, the test runs the program as user nobody, who may not write the installed tree,
@@ -65,6 +70,11 @@ if [ "$(id -u)" -eq 0 ] && setpriv --reuid=nobody --regid=nogroup --clear-groups
   chown nobody:nogroup "$home" "$work/run"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
+# The probe goes beside the installed tree: the build tree may lie where only its owner may
+# enter (/root), and a probe that cannot be preloaded would leave the program running.
+cp "$probe" "$work/installed_probe.so"
+probe=$work/installed_probe.so
+"${as_user[@]}" test -r "$probe" || fail "the probe $probe cannot be read by ${as_user[*]:-$(id -un)}"
 # run_installed user|self COMMAND...: as the ordinary user above, or as whoever runs the test.
 run_installed() {
   local who=()

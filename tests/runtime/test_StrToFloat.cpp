@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "runtime/EConvertError.h"
 #include "runtime/StrToFloat.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using velorin::StrToFloat;
+using velorin::tests::errorOf;
 
 class TestStrToFloat : public QObject
 {
@@ -98,12 +100,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QFETCH(QString, text);
-        try {
-            StrToFloat(text, QLocale(locale));
-            QFAIL("no conversion error");
-        } catch (const velorin::EConvertError& e) {
-            QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        }
+        QCOMPARE(errorOf<velorin::EConvertError>([&] { StrToFloat(text, QLocale(locale)); }),
+                 QStringLiteral("'%1' is not a valid floating point value").arg(text));
     }
 
     void systemLocaleIsTheDefault()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "runtime/EConvertError.h"
 #include "runtime/StrToInt.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 
 using velorin::StrToInt;
+using velorin::tests::errorOf;
 
 class TestStrToInt : public QObject
 {
@@ -59,12 +61,8 @@ private Q_SLOTS:
     void refused()
     {
         QFETCH(QString, text);
-        try {
-            StrToInt(text);
-            QFAIL("no conversion error");
-        } catch (const velorin::EConvertError& e) {
-            QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-        }
+        QCOMPARE(errorOf<velorin::EConvertError>([&] { StrToInt(text); }),
+                 QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
 };
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
 #include "DictionaryOrderCheck.h"
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "ToolTest.h"
 #include "VelorinDbTool.h"
@@ -29,6 +30,7 @@ extern "C" {
 
 using velorin::db::FieldType;
 using velorin::db::Table;
+using velorin::tests::errorOf;
 using velorin::tools::VelorinDbTool;
 
 namespace {
@@ -797,12 +799,7 @@ private Q_SLOTS:
         paradox.setTableName("YAPGEREK.DB");
         paradox.setIndexName("pn1");
         paradox.setMasterFields("PNO");
-        QString message;
-        try {
-            paradox.open();
-        } catch (const velorin::EDatabaseError& e) {
-            message = e.message();
-        }
+        const QString message = errorOf<velorin::EDatabaseError>([&] { paradox.open(); });
         const QString command = QStringLiteral("velorin-db import-paradox %1 DIR/YAPGEREK.DB --index pn1:PNO")
                                     .arg(source.filePath("YAPGEREK.DB"));
         QVERIFY2(message.contains("'" + command + "' and lead the alias 'dorhasta' to DIR"),

@@ -6,6 +6,7 @@
 // non-zero exit and leaves no table file behind.
 #include "DictzipFile.h"
 
+#include "Sanitizers.h"
 #include "TestMain.h"
 #include <QDir>
 #include <QFileInfo>
@@ -30,12 +31,13 @@ struct Run
     QString err;
 };
 
-Run runTool(const QStringList& arguments, const std::function<void()>& inChild = {}, int timeout = 120'000)
+Run runTool(const QStringList& arguments, const std::function<void()>& inChild = {}, int timeout = 120'000,
+            const QString& program = QStringLiteral(VELORIN_DB))
 {
     QProcess process;
     if (inChild)
         process.setChildProcessModifier(inChild);
-    process.start(QStringLiteral(VELORIN_DB), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(timeout)) {
         process.kill();
@@ -51,6 +53,8 @@ Run runTool(const QStringList& arguments, const std::function<void()>& inChild =
 
 void limit(int resource, rlim_t bytes)
 {
+    if (resource == RLIMIT_AS && velorin::testing::kAddressSanitizer)
+        return;
     const rlimit value{bytes, bytes};
     setrlimit(resource, &value);
 }
@@ -132,6 +136,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, damage);
         QFETCH(QString, expected);
+        if (damage == "bomb")
+            VELORIN_SKIP_UNDER_ADDRESS_SANITIZER();
         QTemporaryDir dir;
         const Dictionary d = sample();
         QByteArray dz = dictzip(d.text, 16);
@@ -399,11 +405,18 @@ private Q_SLOTS:
         for (QString& argument : arguments)
             if (argument.contains('.') || argument == "out")
                 argument = dir.filePath(argument);
-        // Permissions do not bind root: the tool runs as user nobody.
-        const Run run = runTool(arguments, [] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(99);
-        });
+        // Permissions do not bind root: the tool runs as user nobody, from a copy in the test's
+        // folder, since the build tree may lie in a folder only its owner may enter (/root).
+        const QString tool = dir.filePath("velorin-db");
+        QVERIFY(QFile::copy(QStringLiteral(VELORIN_DB), tool));
+        QVERIFY(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ReadOther | QFile::ExeOther));
+        const Run run = runTool(
+            arguments,
+            [] {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(99);
+            },
+            120'000, tool);
         if (run.exitCode == 99)
             QSKIP("cannot drop to user nobody");
         QCOMPARE(run.exitCode, 1);

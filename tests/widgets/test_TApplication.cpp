@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
 #include "ExpectedErrors.h"
+#include "Sanitizers.h"
 #include "TestMain.h"
 #include "runtime/EDatabaseError.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 using velorin::testing::ExpectedErrors;
+using velorin::testing::IgnoredLeaks;
 
 class TestTApplication : public QObject
 {
@@ -19,6 +21,7 @@ private Q_SLOTS:
     void exceptionInClickReachesHandlerAndLoopGoesOn()
     {
         ExpectedErrors errors;
+        const IgnoredLeaks unwoundThroughQt;
         QPushButton button(QStringLiteral("x"));
         int clicks = 0;
         connect(&button, &QPushButton::clicked, [&] {
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void exceptionInTimerIsReported()
     {
         ExpectedErrors errors;
+        const IgnoredLeaks unwoundThroughQt;
         QTimer::singleShot(0, [] { throw std::runtime_error("disk full"); });
         QTRY_VERIFY(!errors.pending().isEmpty());
         QCOMPARE(errors.take(), QStringList(QStringLiteral("disk full")));

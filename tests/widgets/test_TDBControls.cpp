@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "ExpectedErrors.h"
 #include "TableFolder.h"
 #include "TestMain.h"
@@ -23,6 +24,7 @@
 
 using velorin::db::DataSource;
 using velorin::db::Table;
+using velorin::tests::errorOf;
 using velorin::widgets::TDBEdit;
 using velorin::widgets::TDBGrid;
 using velorin::widgets::TDBMemo;
@@ -102,25 +104,25 @@ private Q_SLOTS:
         QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
         QVERIFY(QFile::remove(b.folder.filePath(QStringLiteral("words.db"))));
         velorin::testing::ExpectedErrors errors;
-        try {
-            if (move == QLatin1String("next")) {
-                b.table->next();
-            } else if (move == QLatin1String("last")) {
-                b.table->last();
-            } else if (move == QLatin1String("navigator")) {
-                QTest::mouseClick(b.navigator->button(TDBNavigator::nbNext), Qt::LeftButton);
-            } else {
-                const QRect row = b.grid->visualRect(b.grid->model()->index(1, 0));
-                if (move == QLatin1String("grid")) {
-                    QTest::mouseClick(b.grid->viewport(), Qt::LeftButton, {}, row.center());
-                } else {
-                    b.grid->setFocus();
-                    QTest::keyClick(b.grid, Qt::Key_Down);
-                }
-            }
-        } catch (...) {
-            QFAIL("the read's error unwound to the caller");
-        }
+        // Nothing reaches the caller that moved the table.
+        QCOMPARE(velorin::tests::errorOf([&] {
+                     if (move == QLatin1String("next")) {
+                         b.table->next();
+                     } else if (move == QLatin1String("last")) {
+                         b.table->last();
+                     } else if (move == QLatin1String("navigator")) {
+                         QTest::mouseClick(b.navigator->button(TDBNavigator::nbNext), Qt::LeftButton);
+                     } else {
+                         const QRect row = b.grid->visualRect(b.grid->model()->index(1, 0));
+                         if (move == QLatin1String("grid")) {
+                             QTest::mouseClick(b.grid->viewport(), Qt::LeftButton, {}, row.center());
+                         } else {
+                             b.grid->setFocus();
+                             QTest::keyClick(b.grid, Qt::Key_Down);
+                         }
+                     }
+                 }),
+                 QString());
         const QStringList messages = errors.take();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(QStringLiteral("removed while the table was open")),
@@ -316,12 +318,8 @@ private Q_SLOTS:
     {
         Bound b;
         b.memo->setDataField(QStringLiteral("Nota"));
-        try {
-            b.table->open();
-            QFAIL("no error");
-        } catch (const velorin::EDatabaseError& e) {
-            QCOMPARE(e.message(), QStringLiteral("DBMemo1: Field 'Nota' not found"));
-        }
+        QCOMPARE(errorOf<velorin::EDatabaseError>([&] { b.table->open(); }),
+                 QStringLiteral("DBMemo1: Field 'Nota' not found"));
         QVERIFY(!b.table->active());
         QCOMPARE(b.grid->model()->rowCount(), 0);
     }
@@ -349,8 +347,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&b.window));
         b.table->open();
         b.table->edit();
-        if (b.table->state() != velorin::db::DataSetState::Edit)
-            QSKIP("the engine does not write records yet");
+        QCOMPARE(b.table->state(), velorin::db::DataSetState::Edit);
         QVERIFY(!b.edit->isReadOnly());
         QVERIFY(!b.memo->isReadOnly());
         b.edit->setFocus();
@@ -457,14 +454,7 @@ private Q_SLOTS:
             return edit ? edit->text() : memo ? memo->toPlainText() : dateEdit->date().toString(Qt::ISODate);
         };
         const QString original = text();
-        const auto post = [&]() -> QString {
-            try {
-                table.post();
-            } catch (const velorin::Exception& e) {
-                return e.message();
-            }
-            return QString();
-        };
+        const auto post = [&] { return errorOf([&] { table.post(); }); };
         if (!bad.isEmpty()) {
             if (edit)
                 edit->setText(bad);
@@ -497,8 +487,7 @@ private Q_SLOTS:
         Bound b;
         b.table->open();
         b.table->edit();
-        if (b.table->state() != velorin::db::DataSetState::Edit)
-            QSKIP("the engine does not write records yet");
+        QCOMPARE(b.table->state(), velorin::db::DataSetState::Edit);
         b.table->cancel();
         bool answer = false;
         int asked = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "ManualClock.h"
 #include "TableFolder.h"
 #include "TestMain.h"
@@ -20,6 +21,7 @@
 using velorin::db::DataSource;
 using velorin::db::Table;
 using velorin::testing::ManualClock;
+using velorin::tests::errorOf;
 using velorin::widgets::Clock;
 using velorin::widgets::TApplication;
 using velorin::widgets::TDBGrid;
@@ -300,12 +302,8 @@ private Q_SLOTS:
     void missingFieldIsReportedWithTheBoxName()
     {
         Lookup l;
-        try {
-            l.box->setDataField(QStringLiteral("Tarih"));
-            QFAIL("no error");
-        } catch (const velorin::EDatabaseError& e) {
-            QCOMPARE(e.message(), QStringLiteral("yulFindEdit1: Field 'Tarih' not found"));
-        }
+        QCOMPARE(errorOf<velorin::EDatabaseError>([&] { l.box->setDataField(QStringLiteral("Tarih")); }),
+                 QStringLiteral("yulFindEdit1: Field 'Tarih' not found"));
         QCOMPARE(l.box->dataField(), QStringLiteral("Tarih"));
         QVERIFY(!l.box->field());
         type(l.box, QStringLiteral("cas"));
@@ -394,12 +392,8 @@ private Q_SLOTS:
         const QStringList before = l.shown();
         l.box->selectAll();
         type(l.box, QStringLiteral("12.31.2005"));
-        try {
-            l.box->RunSearch();
-            QFAIL("no error");
-        } catch (const velorin::EConvertError& e) {
-            QCOMPARE(e.message(), QStringLiteral("'12.31.2005' is not a valid date"));
-        }
+        QCOMPARE(errorOf<velorin::EConvertError>([&] { l.box->RunSearch(); }),
+                 QStringLiteral("'12.31.2005' is not a valid date"));
         QVERIFY(!l.box->searchPending());
         QCOMPARE(l.shown(), before);
         QVERIFY(l.table->filtered());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 
 using namespace velorin;
+using velorin::tests::errorOf;
 using velorin::widgets::TRzDBDateTimeEdit;
 
 class TestTRzDBDateTimeEdit : public QObject
@@ -134,12 +136,8 @@ private Q_SLOTS:
         edit.setObjectName(QStringLiteral("RzDBDateTimeEdit1"));
         edit.setDataSource(&source);
         edit.setDataField(QStringLiteral("TARIHI"));
-        try {
-            table.open();
-            QFAIL("the table opened");
-        } catch (const EDatabaseError& e) {
-            QCOMPARE(e.message(), QStringLiteral("RzDBDateTimeEdit1: Field 'TARIHI' not found"));
-        }
+        QCOMPARE(errorOf<EDatabaseError>([&] { table.open(); }),
+                 QStringLiteral("RzDBDateTimeEdit1: Field 'TARIHI' not found"));
         QVERIFY(!table.active());
     }
 };

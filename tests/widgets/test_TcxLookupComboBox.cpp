@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace velorin;
+using velorin::tests::errorOf;
 using velorin::widgets::TcxLookupComboBox;
 
 namespace {
@@ -188,12 +190,8 @@ private Q_SLOTS:
         makePatients(fixture);
         Finder finder(fixture);
         finder.combo.setListFieldNames({QStringLiteral("ADI"), QStringLiteral("SOYAD")});
-        try {
-            finder.table.open();
-            QFAIL("the table opened");
-        } catch (const EDatabaseError& e) {
-            QCOMPARE(e.message(), QStringLiteral("cxLookupComboBox2: Field 'SOYAD' not found"));
-        }
+        QCOMPARE(errorOf<EDatabaseError>([&] { finder.table.open(); }),
+                 QStringLiteral("cxLookupComboBox2: Field 'SOYAD' not found"));
         QVERIFY(!finder.table.active());
         QCOMPARE(finder.combo.count(), 0);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "runtime/EMapiError.h"
 #include "widgets/controls/TRzSendMessage.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 using velorin::EMapiError;
+using velorin::tests::errorOf;
 using velorin::widgets::MailMessage;
 using velorin::widgets::MailService;
 using velorin::widgets::TApplication;
@@ -43,12 +45,7 @@ class TestXdgEmailService : public QObject
     }
     QString sendError(XdgEmailService& service, const MailMessage& m)
     {
-        try {
-            service.send(m);
-        } catch (const EMapiError& e) {
-            return e.message();
-        }
-        return QString();
+        return errorOf<EMapiError>([&] { service.send(m); });
     }
 
 private Q_SLOTS:

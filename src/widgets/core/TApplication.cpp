@@ -3,11 +3,11 @@
 
 #include "TApplication.h"
 
+#include "ErrorBox.h"
 #include "runtime/Exception.h"
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QMessageBox>
 #include <exception>
 #include <new>
 
@@ -17,7 +17,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     installFontSubstitutes();
     m_errorHandler = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Critical, m_title, message, QMessageBox::Ok);
+        ErrorBox box(m_title, message);
         box.exec();
     };
 }

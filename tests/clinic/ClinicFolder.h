@@ -19,10 +19,10 @@
 
 // Empty clinic tables made by the data tool in a temporary folder, reached through the alias
 // dorhasta of an aliases file that VELORIN_ALIASES points at, and SQL to fill or damage them.
-class ClinicFixture
+class ClinicFolder
 {
 public:
-    ClinicFixture()
+    ClinicFolder()
     {
         if (!m_dir.isValid())
             throw std::runtime_error("no temporary folder");
@@ -30,7 +30,7 @@ public:
         velorin::tools::ClinicGenerator::create(m_dir.filePath(QStringLiteral("data")), 0);
         writeAliases(QStringLiteral("dorhasta"));
     }
-    ~ClinicFixture() { qunsetenv("VELORIN_ALIASES"); }
+    ~ClinicFolder() { qunsetenv("VELORIN_ALIASES"); }
 
     QString dataPath(const QString& file) const { return m_dir.filePath(QStringLiteral("data/") + file); }
 
