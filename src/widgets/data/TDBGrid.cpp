@@ -33,7 +33,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_model(new TDBGridModel
     indicator->setHighlightSections(false);
     indicator->setDefaultAlignment(Qt::AlignCenter);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    connect(m_model, &TDBGridModel::currentRowChanged, this, qOverload<int>(&TDBGrid::followTable));
+    connect(m_model, &TDBGridModel::currentRowChanged, this, guarded([this](int row) { followTable(row); }));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this](const QModelIndex& current) { moveTable(current); }));
 }

@@ -8,6 +8,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <algorithm>
 
@@ -22,10 +23,10 @@ void TDBGridModel::sourceChanged(db::DataSource* previous)
     if (previous)
         disconnect(previous, nullptr, this, nullptr);
     if (db::DataSource* source = dataSource()) {
-        connect(source, &db::DataSource::activeChanged, this, &TDBGridModel::reset);
-        connect(source, &db::DataSource::recordsChanged, this, &TDBGridModel::reset);
-        connect(source, &db::DataSource::currentChanged, this, &TDBGridModel::currentMoved);
-        connect(source, &db::DataSource::stateChanged, this, &TDBGridModel::currentMoved);
+        connect(source, &db::DataSource::activeChanged, this, guarded(this, &TDBGridModel::reset));
+        connect(source, &db::DataSource::recordsChanged, this, guarded(this, &TDBGridModel::reset));
+        connect(source, &db::DataSource::currentChanged, this, guarded(this, &TDBGridModel::currentMoved));
+        connect(source, &db::DataSource::stateChanged, this, guarded(this, &TDBGridModel::currentMoved));
     }
     if (active())
         bindFields();
