@@ -85,9 +85,9 @@ class TestTDBControls : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The memo's field is read from the file on each move; the file goes while the table is
-    // open, so every read of it fails. The failure is reported once, where the memo follows
-    // the table, and never unwinds through Qt to whoever moved the table.
+    // The memo's field is read from the file on each move; another program empties the table
+    // while it is open, so every read of it fails. The failure is reported once, where the memo
+    // follows the table, and never unwinds through Qt to whoever moved the table.
     void failingReadUnderAFollowingControlIsReportedOnce_data()
     {
         QTest::addColumn<QString>("move");
@@ -104,7 +104,12 @@ private Q_SLOTS:
         b.table->setReadOnly(true);
         b.table->open();
         QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
-        QVERIFY(QFile::remove(b.folder.filePath(QStringLiteral("words.db"))));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(b.folder.filePath(QStringLiteral("words.db"))).constData(),
+                              &other),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "DELETE FROM words", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
         velorin::testing::ExpectedErrors errors;
         // Nothing reaches the caller that moved the table.
         QCOMPARE(velorin::tests::errorOf([&] {
@@ -127,7 +132,7 @@ private Q_SLOTS:
                  QString());
         const QStringList messages = errors.take();
         QCOMPARE(messages.size(), 1);
-        QVERIFY2(messages.first().contains(QStringLiteral("removed while the table was open")),
+        QVERIFY2(messages.first().contains(QStringLiteral("a record is no longer in its file")),
                  qPrintable(messages.first()));
         // The grid, the edit and the memo show the same record: the memo no other's note.
         const int row = b.table->currentRow();
