@@ -7,6 +7,7 @@
 // this once for the FreeDict sample and once for GCIDE and WordNet, each in its own process.
 #include "ResidentMemory.h"
 #include "app/Pages.h"
+#include "db/Table.h"
 #include "dictionary/LookupFrame.h"
 #include "shell/MainForm.h"
 #include "widgets/core/TApplication.h"
@@ -65,6 +66,8 @@ double firstSearch(velorin::shell::TfrmMain& window, int sheet)
     clock.start();
     page->yulFindEdit1->setText(QStringLiteral("c"));
     page->yulFindEdit1->RunSearch();
+    while (page->Table2->busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     page->DBGrid1->viewport()->repaint();
     return double(clock.nsecsElapsed()) / 1e6;
 }
@@ -113,5 +116,7 @@ int main(int argc, char** argv)
     std::printf(
         "%-12s first search \"c\": esptoeng %8.1f ms   engtoesp %8.1f ms   resident after both: %7.1f MB\n",
         qPrintable(label), spanishSearch, englishSearch, megabytes(velorin::bench::residentBytes()));
+    // For scripts/bench, which gives the median of its runs.
+    std::printf("first_search_ms %s %.1f\n", qPrintable(label), spanishSearch);
     return 0;
 }

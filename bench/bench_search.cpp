@@ -2,34 +2,38 @@
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
 // Lookup speed: one search of the lookup page at 10k, 100k, 1M and 10M headwords in
-// dictionary order (and at 1M out of order, where the search scans), page creation at 1M
-// and 10M and with 1M definitions of about 900 bytes, resident memory per record, and the
-// same prefix searches as SQLite queries on the same table file.
+// dictionary order as velorin-db writes them (and at 1M out of order, where the search scans),
+// page creation at 1M and 10M and with 1M definitions of about 900 bytes, the first search after
+// opening, resident memory, a search over 1M translations with the longest time it held the
+// event loop, and the same prefix searches as SQLite queries on the same table file.
 #include "ResidentMemory.h"
+#include "TableWriter.h"
 #include "db/Table.h"
 #include "dictionary/CustomFramingFrame.h"
-#include "runtime/AnsiUpperCase.h"
 #include "widgets/core/TApplication.h"
 #include "widgets/data/TDBGrid.h"
 #include "widgets/data/TJvDBFindEdit.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
 
 using velorin::dictionary::TFmeCustomFraming;
+using velorin::tools::TableWriter;
 
 namespace {
 
@@ -92,57 +96,68 @@ struct Dictionary
     std::unique_ptr<TFmeCustomFraming> page;
 };
 
+// As velorin-db writes dictionaries: in dictionary order (all but the unsorted shape, which
+// comes in the order generated and unmarked), with an index on the headword.
 void writeDictionary(Dictionary& d)
 {
     QDir().mkpath(d.folder);
     Words words;
-    std::vector<QString> heads(std::size_t(d.shape.records));
-    for (QString& w : heads)
-        w = words.next();
-    if (d.shape.sorted) {
-        // Dictionary order: by the upper-cased headword, as the engine folds it.
-        std::vector<QString> folded(heads.size());
-        for (std::size_t i = 0; i < heads.size(); ++i)
-            folded[i] = velorin::ansiUpperCase(heads[i]);
-        std::vector<std::uint32_t> order(heads.size());
-        std::iota(order.begin(), order.end(), 0U);
-        std::stable_sort(order.begin(), order.end(),
-                         [&folded](std::uint32_t a, std::uint32_t b) { return folded[a] < folded[b]; });
-        std::vector<QString> sorted(heads.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            sorted[i] = std::move(heads[order[i]]);
-        heads = std::move(sorted);
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(d.file.toUtf8().constData(), &db);
-    exec(db,
-         d.shape.definitionBytes > 0
-             ? "PRAGMA journal_mode=OFF; CREATE TABLE esptoeng (Esp VARCHAR(40), Eng VARCHAR(2000)); BEGIN"
-             : "PRAGMA journal_mode=OFF; CREATE TABLE esptoeng (Esp VARCHAR(40), Eng VARCHAR(80)); BEGIN");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO esptoeng VALUES (?, ?)", -1, &st, nullptr);
+    TableWriter writer(d.file, d.shape.definitionBytes > 0
+                                   ? QStringLiteral("Esp VARCHAR(40), Eng VARCHAR(2000)")
+                                   : QStringLiteral("Esp VARCHAR(40), Eng VARCHAR(80)"));
+    if (d.shape.sorted)
+        writer.orderAsDictionary(QStringLiteral("Esp"));
+    auto& insert = writer.insert(QStringLiteral("Esp,Eng"), 2);
     const QString filler = QStringLiteral("a definition as long as those of a large dictionary; ");
-    for (const QString& w : heads) {
+    for (int i = 0; i < d.shape.records; ++i) {
+        const QString w = words.next();
         QString t = QStringLiteral("meaning of ") + w;
         while (t.size() < d.shape.definitionBytes)
             t += filler;
         if (d.shape.definitionBytes > 0)
             t.truncate(d.shape.definitionBytes);
         d.textBytes += std::size_t(w.size() + t.size()) * sizeof(char16_t);
-        const QByteArray a = w.toUtf8();
-        const QByteArray b = t.toUtf8();
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
+        insert.bindText(1, w);
+        insert.bindText(2, t);
+        writer.insertRow();
     }
-    sqlite3_finalize(st);
-    // As velorin-db writes dictionaries: with an index on the headword.
-    exec(db, "COMMIT; CREATE INDEX headword ON esptoeng (Esp)");
-    sqlite3_close(db);
+    writer.exec(QStringLiteral("CREATE INDEX headword ON esptoeng (Esp)"));
+    writer.commit(TableWriter::Journal::Delete);
     QFile f(d.ini);
     f.open(QIODevice::WriteOnly);
     QTextStream(&f) << "[espanol]\npath=" << d.folder << "\n";
+}
+
+// Work over every record may end after the call that started it: its results show when the
+// table is no longer busy.
+void waitUntilDone(TFmeCustomFraming& page)
+{
+    while (page.Table2->busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Runs a search to its end and gives the longest time the event loop went without serving a
+// timer meanwhile (ms), measured by a timer that fires whenever the loop is free.
+double searchHolding(TFmeCustomFraming& page)
+{
+    QElapsedTimer clock;
+    double longest = 0;
+    qint64 last = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    });
+    ticker.start();
+    clock.start();
+    page.yulFindEdit1->RunSearch();
+    longest = std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
+    last = clock.nsecsElapsed();
+    waitUntilDone(page);
+    longest = std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
+    return longest;
 }
 
 std::unique_ptr<TFmeCustomFraming> makePage(const Dictionary& d)
@@ -186,6 +201,26 @@ int main(int argc, char** argv)
         writeDictionary(d);
     }
 
+    // Resident memory of the whole process with the 10M page open after 20 searches, before
+    // any other page exists.
+    double rss10M = 0;
+    {
+        Dictionary& d = dictionaries["10M"];
+        malloc_trim(0);
+        d.page = makePage(d);
+        d.page->show();
+        d.page->FrameShow();
+        for (const char* prefix : {"c", "ca", "cas", "casa", "z", "zz9", "a",   "ab", "ñ", "ñu",
+                                   "é", "m",  "ma",  "mar",  "p", "pe",  "per", "b",  "x", "q"}) {
+            d.page->yulFindEdit1->setText(QString::fromUtf8(prefix));
+            d.page->yulFindEdit1->RunSearch();
+            waitUntilDone(*d.page);
+            d.page->DBGrid1->viewport()->repaint();
+        }
+        rss10M = double(velorin::bench::residentBytes()) / (1024.0 * 1024.0);
+        d.page.reset();
+    }
+
     // Resident memory of a page beyond the text its table holds, and per record all told.
     std::map<std::string, std::pair<double, double>> memory;
     for (const char* name : {"1M", "1M-900B"}) {
@@ -198,6 +233,7 @@ int main(int argc, char** argv)
         d.page->FrameShow();
         d.page->yulFindEdit1->setText(QStringLiteral("c"));
         d.page->yulFindEdit1->RunSearch();
+        waitUntilDone(*d.page);
         const std::size_t after = velorin::bench::residentBytes();
         const double grown = double(after) - double(before);
         memory[name] = {(grown - double(d.textBytes)) / d.shape.records, grown / d.shape.records};
@@ -222,6 +258,7 @@ int main(int argc, char** argv)
                                              page.yulFindEdit1->setText(QString::fromUtf8(prefix));
                                              for (auto _ : state) {
                                                  page.yulFindEdit1->RunSearch();
+                                                 waitUntilDone(page);
                                                  benchmark::DoNotOptimize(page.DBGrid1->model()->rowCount());
                                              }
                                              state.counters["rows"] = page.DBGrid1->model()->rowCount();
@@ -231,29 +268,6 @@ int main(int argc, char** argv)
                 ->ReportAggregatesOnly(true)
                 ->MinTime(0.05);
         }
-    }
-    // The translation field through the field selector: a pass over the file.
-    {
-        Dictionary& d = dictionaries["1M-900B"];
-        benchmark::RegisterBenchmark("translation/1M-900B/meaning of c",
-                                     [&d](benchmark::State& state) {
-                                         if (!d.page) {
-                                             d.page = makePage(d);
-                                             d.page->show();
-                                         }
-                                         TFmeCustomFraming& page = *d.page;
-                                         page.yulFindEdit1->setDataField(QStringLiteral("Eng"));
-                                         page.yulFindEdit1->setText(QStringLiteral("meaning of c"));
-                                         for (auto _ : state) {
-                                             page.yulFindEdit1->RunSearch();
-                                             benchmark::DoNotOptimize(page.DBGrid1->model()->rowCount());
-                                         }
-                                         state.counters["rows"] = page.DBGrid1->model()->rowCount();
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->Iterations(1);
     }
     for (const char* created : kCreated) {
         Dictionary& d = dictionaries[created];
@@ -271,19 +285,25 @@ int main(int argc, char** argv)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true)
             ->Iterations(1);
-        // The page and its first search, which reads the records the opening left in the file.
-        benchmark::RegisterBenchmark((std::string("create+search/") + created).c_str(),
+        // The first search of a page just created, "c", until the grid has painted its rows.
+        benchmark::RegisterBenchmark((std::string("first/") + created).c_str(),
                                      [&d, &dictionaries](benchmark::State& state) {
                                          for (auto& entry : dictionaries)
                                              entry.second.page.reset();
                                          for (auto _ : state) {
                                              auto page = makePage(d);
+                                             page->show();
                                              page->FrameShow();
+                                             QElapsedTimer clock;
+                                             clock.start();
                                              page->yulFindEdit1->setText(QStringLiteral("c"));
                                              page->yulFindEdit1->RunSearch();
-                                             benchmark::DoNotOptimize(page->DBGrid1->model()->rowCount());
+                                             waitUntilDone(*page);
+                                             page->DBGrid1->viewport()->repaint();
+                                             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
                                          }
                                      })
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true)
@@ -337,6 +357,33 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    // The translation field through the field selector: a pass over every record of the file.
+    std::vector<double> translationMs;
+    std::vector<double> heldMs;
+    {
+        for (auto& entry : dictionaries)
+            entry.second.page.reset();
+        Dictionary& d = dictionaries["1M-900B"];
+        d.page = makePage(d);
+        d.page->show();
+        d.page->FrameShow();
+        d.page->yulFindEdit1->setText(QStringLiteral("meaning of c"));
+        for (int run = 0; run < 3; ++run) {
+            // Set each time: the focus entering the page while the search waits sets the preset again.
+            d.page->yulFindEdit1->setDataField(QStringLiteral("Eng"));
+            QElapsedTimer clock;
+            clock.start();
+            heldMs.push_back(searchHolding(*d.page));
+            translationMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("translation search, 1M x 900 bytes: %d rows\n", d.page->DBGrid1->model()->rowCount());
+        d.page.reset();
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+
     std::printf("\n%-12s %-7s %12s %12s %14s\n", "table", "prefix", "search ms", "sqlite ms",
                 "sqlite+idx ms");
     std::map<std::string, double> worst;
@@ -357,19 +404,25 @@ int main(int argc, char** argv)
                 worst["1M"] * 1.5);
     std::printf("%-44s %10.3f %10s\n", "search at 1M out of order, worst (ms)", worst["1M-unsorted"], "-");
     std::printf("%-44s %10.1f %10s\n", "page creation at 1M (ms)", reporter.medians["create/1M"], "<= 250");
-    std::printf("%-44s %10.1f %10s\n", "page creation and first search at 1M (ms)",
-                reporter.medians["create+search/1M"], "-");
-    std::printf("%-44s %10.1f %10s\n", "page creation at 10M (ms)", reporter.medians["create/10M"], "-");
-    std::printf("%-44s %10.1f %10s\n", "page creation and first search at 10M (ms)",
-                reporter.medians["create+search/10M"], "-");
+    std::printf("%-44s %10.1f %10s\n", "first search after creation at 1M (ms)", reporter.medians["first/1M"],
+                "-");
+    std::printf("%-44s %10.1f %10s\n", "page creation at 10M (ms)", reporter.medians["create/10M"], "<= 30");
+    std::printf("%-44s %10.1f %10s\n", "first search after creation at 10M (ms)",
+                reporter.medians["first/10M"], "<= 10");
     std::printf("%-44s %10.1f %10s\n", "page creation, 1M x 900-byte definitions (ms)",
                 reporter.medians["create/1M-900B"], "-");
     std::printf("%-44s %10.1f %10s\n", "resident bytes/record, 1M x 900 B, searched",
                 memory["1M-900B"].second, "-");
     std::printf("%-44s %10.1f %10s\n", "resident bytes/record beyond text, 1M, searched", memory["1M"].first,
                 "-");
-    std::printf("%-44s %10.1f %10s\n", "translation search, 1M x 900 bytes (ms)",
-                reporter.medians["translation/1M-900B/meaning of c"], "-");
+    std::printf("%-44s %10.1f %10s\n", "resident MB, 10M open after 20 searches", rss10M, "<= 80");
+    std::printf("%-44s %10.1f %10s\n", "translation search, 1M x 900 bytes (ms)", median(translationMs), "-");
+    std::printf("%-44s %10.1f %10s\n", "longest event-loop hold during it (ms)", median(heldMs), "<= 50");
+    std::printf("page_open_10M_ms=%.1f\n", reporter.medians["create/10M"]);
+    std::printf("first_search_10M_ms=%.1f\n", reporter.medians["first/10M"]);
+    std::printf("rss_10M_mb=%.1f\n", rss10M);
+    std::printf("translation_search_1M_ms=%.1f\n", median(translationMs));
+    std::printf("translation_held_max_ms=%.1f\n", median(heldMs));
     std::printf("search_10M_ms=%.3f\n", worst["10M"]);
     std::printf("search_1M_ms=%.3f\n", worst["1M"]);
     return 0;

@@ -9,6 +9,7 @@
 #include "RecordStore.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 #include <cstring>
 
@@ -352,6 +353,8 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
     std::unordered_map<RecordId, Located> located;
     QHash<RecordId, quint32> versions;
     const bool keyed = !m_key.empty();
+    const bool pointIsDot = QLocale().decimalPoint() == QStringLiteral(".");
+    QByteArray value;
     const int keyColumn = m_integerKey ? m_key[0] + 1 : -1;
     // The next batch is asked for before this one is taken in, so that the server reads it
     // meanwhile.
@@ -381,13 +384,17 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
             for (std::size_t f = 0; f < fields.size(); ++f) {
                 const int column = int(f) + 1;
                 Column& target = store.column(f);
-                if (batch.isNull(r, column))
+                if (batch.isNull(r, column)) {
                     target.appendNull();
-                else if (isText(fields[f].type))
-                    target.appendUtf8(batch.data(r, column), std::size_t(batch.length(r, column)));
+                    continue;
+                }
+                const char* data = batch.data(r, column);
+                const int length = batch.length(r, column);
+                value.clear();
+                if (PgValues::appendEngineUtf8(fields[f].type, data, length, pointIsDot, value))
+                    target.appendUtf8(value.constData(), std::size_t(value.size()));
                 else
-                    target.append(
-                        PgValues::toEngine(fields[f].type, batch.data(r, column), batch.length(r, column)));
+                    target.append(PgValues::toEngine(fields[f].type, data, length));
             }
         }
         if (!more)

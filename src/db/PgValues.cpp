@@ -4,6 +4,7 @@
 #include "PgValues.h"
 
 #include <QLocale>
+#include <cstring>
 
 namespace velorin::db {
 
@@ -71,6 +72,32 @@ QString PgValues::toServer(FieldType type, const QString& value)
         number = value.toDouble(&ok);
     // Not a number at all: the server refuses it with its own message.
     return ok ? QString::number(number, 'g', 17) : value;
+}
+
+bool PgValues::appendEngineUtf8(FieldType type, const char* text, int length, bool pointIsDot,
+                                QByteArray& out)
+{
+    switch (type) {
+    case FieldType::Number:
+        if (!plainNumber(text, length) || (!pointIsDot && std::memchr(text, '.', std::size_t(length))))
+            return false;
+        out.append(text, length);
+        return true;
+    case FieldType::DateTime:
+        if (length <= 10) {
+            out.append(text, length);
+        } else if (length == 19 && std::memcmp(text + 10, " 00:00:00", 9) == 0) {
+            out.append(text, 10);
+        } else {
+            out.append(text, 10);
+            out.append('T');
+            out.append(text + 11, length - 11);
+        }
+        return true;
+    default:
+        out.append(text, length);
+        return true;
+    }
 }
 
 QString PgValues::isoDateTime(const QString& serverText)

@@ -21,6 +21,10 @@ public:
     static QString toServer(FieldType type, const QString& value);
     // A date-time as the server writes it ("2024-03-05 10:30:00") in the engine's form.
     static QString isoDateTime(const QString& serverText);
+    // Appends the engine's form of a value to `out` as UTF-8 and returns true where that needs
+    // no conversion through a number (most values); false, with `out` unchanged, otherwise.
+    static bool appendEngineUtf8(FieldType type, const char* text, int length, bool pointIsDot,
+                                 QByteArray& out);
 };
 
 } // namespace velorin::db

@@ -48,7 +48,7 @@ void RecordStore::setPartial(std::size_t total)
     m_partial = true;
 }
 
-void RecordStore::sortOrderByRowid()
+bool RecordStore::sortOrderByRowid()
 {
     if (!m_rowids.empty()) {
         const auto [low, high] = std::minmax_element(m_rowids.begin(), m_rowids.end());
@@ -58,23 +58,34 @@ void RecordStore::sortOrderByRowid()
             // its slot, which is far quicker than comparing.
             constexpr auto none = std::numeric_limits<std::uint32_t>::max();
             std::vector<std::uint32_t> places(std::size_t(span) + 1, none);
-            for (std::uint32_t record = 0; record < m_rowids.size(); ++record)
-                places[std::size_t(std::uint64_t(m_rowids[record]) - std::uint64_t(*low))] = record;
+            for (std::uint32_t record = 0; record < m_rowids.size(); ++record) {
+                std::uint32_t& place =
+                    places[std::size_t(std::uint64_t(m_rowids[record]) - std::uint64_t(*low))];
+                if (place != none)
+                    return false;
+                place = record;
+            }
             m_order.clear();
             for (const std::uint32_t record : places) {
                 if (record != none)
                     m_order.push_back(record);
             }
         } else {
-            std::sort(m_order.begin(), m_order.end(),
+            std::vector<std::uint32_t> sorted = m_order;
+            std::sort(sorted.begin(), sorted.end(),
                       [this](std::uint32_t a, std::uint32_t b) { return m_rowids[a] < m_rowids[b]; });
+            for (std::size_t i = 1; i < sorted.size(); ++i) {
+                if (m_rowids[sorted[i - 1]] == m_rowids[sorted[i]])
+                    return false;
+            }
+            m_order = std::move(sorted);
         }
     }
     bool identity = true;
     for (std::size_t i = 0; i < m_order.size() && identity; ++i)
         identity = m_order[i] == i;
     if (identity)
-        return;
+        return true;
     // Records are numbered in table order again, so that passes over the order read each
     // column from front to back.
     std::vector<std::int64_t> rowids(m_rowids.size());
@@ -86,6 +97,7 @@ void RecordStore::sortOrderByRowid()
     }
     m_rowids = std::move(rowids);
     resetOrder();
+    return true;
 }
 
 std::uint32_t RecordStore::appendEmpty(std::int64_t rowid)

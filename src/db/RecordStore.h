@@ -44,8 +44,9 @@ public:
     void appendRowid(std::int64_t rowid) { m_rowids.push_back(rowid); }
     // Table order as loaded.
     void resetOrder();
-    // Table order by row id, for records loaded in another order.
-    void sortOrderByRowid();
+    // Table order by row id, for records loaded in another order; false, with nothing changed,
+    // when two records share a row id (read through a damaged index).
+    bool sortOrderByRowid();
 
     // A new record with every field empty; its number.
     std::uint32_t appendEmpty(std::int64_t rowid);

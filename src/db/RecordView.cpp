@@ -11,11 +11,14 @@ void RecordView::clear()
 {
     m_visible = {};
     m_range = nullptr;
+    m_numbers = false;
     m_cursor = -1;
 }
 
 int RecordView::indexOf(std::uint32_t record) const
 {
+    if (m_numbers)
+        return record >= m_begin && record < m_end ? int(record - m_begin) : -1;
     if (m_range) {
         const auto first = m_range->begin() + std::ptrdiff_t(m_begin);
         const auto last = m_range->begin() + std::ptrdiff_t(m_end);
@@ -28,7 +31,12 @@ int RecordView::indexOf(std::uint32_t record) const
 
 void RecordView::erase(int index)
 {
-    if (m_range) {
+    if (m_numbers) {
+        m_visible.resize(m_end - m_begin);
+        for (std::size_t i = 0; i < m_visible.size(); ++i)
+            m_visible[i] = std::uint32_t(m_begin + i);
+        m_numbers = false;
+    } else if (m_range) {
         m_visible.assign(m_range->begin() + std::ptrdiff_t(m_begin),
                          m_range->begin() + std::ptrdiff_t(m_end));
         m_range = nullptr;
@@ -50,6 +58,7 @@ std::int64_t RecordView::recordAtRow(int row, int insertRow) const
 void RecordView::rebuildEmpty()
 {
     m_range = nullptr;
+    m_numbers = false;
     m_visible.clear();
     clampCursor();
 }
@@ -58,6 +67,7 @@ void RecordView::showRange(const std::vector<std::uint32_t>& order, std::size_t 
 {
     m_visible = {};
     m_range = &order;
+    m_numbers = false;
     m_begin = begin;
     m_end = end;
     clampCursor();
@@ -66,7 +76,18 @@ void RecordView::showRange(const std::vector<std::uint32_t>& order, std::size_t 
 void RecordView::showRecords(std::vector<std::uint32_t> records)
 {
     m_range = nullptr;
+    m_numbers = false;
     m_visible = std::move(records);
+    clampCursor();
+}
+
+void RecordView::showNumbers(std::size_t begin, std::size_t end)
+{
+    m_visible = {};
+    m_range = nullptr;
+    m_numbers = true;
+    m_begin = begin;
+    m_end = end;
     clampCursor();
 }
 

@@ -10,17 +10,20 @@ namespace velorin::db {
 
 // The records a table shows, in table order, and the cursor among them. Rows are what the
 // cursor and grids count: the visible records, plus a pending inserted record at its own
-// row while one is being inserted (insertRow; -1 when none). The visible records are either
-// a list of their own or a stretch of the table order, which costs nothing to set up.
+// row while one is being inserted (insertRow; -1 when none). The visible records are a list
+// of their own, a stretch of the table order, or a stretch of record numbers (a table whose
+// records are numbered in table order and not held); the last two cost nothing to set up.
 class RecordView
 {
 public:
     void clear();
 
     bool empty() const { return size() == 0; }
-    std::size_t size() const { return m_range ? m_end - m_begin : m_visible.size(); }
+    std::size_t size() const { return m_range || m_numbers ? m_end - m_begin : m_visible.size(); }
     std::uint32_t record(int index) const
     {
+        if (m_numbers)
+            return std::uint32_t(m_begin + std::size_t(index));
         return m_range ? (*m_range)[m_begin + std::size_t(index)] : m_visible[std::size_t(index)];
     }
     // Index of the record among the visible ones; -1 when it is not visible.
@@ -43,6 +46,7 @@ public:
     template <typename Accept> void rebuild(const std::vector<std::uint32_t>& order, Accept&& accept)
     {
         m_range = nullptr;
+        m_numbers = false;
         m_visible.clear();
         m_visible.reserve(order.size());
         const CursorGuard guard{*this};
@@ -58,6 +62,8 @@ public:
     void showRange(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end);
     // These records pass.
     void showRecords(std::vector<std::uint32_t> records);
+    // The records numbered [begin, end) pass.
+    void showNumbers(std::size_t begin, std::size_t end);
 
 private:
     struct CursorGuard
@@ -69,6 +75,7 @@ private:
 
     std::vector<std::uint32_t> m_visible;
     const std::vector<std::uint32_t>* m_range = nullptr;
+    bool m_numbers = false;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     int m_cursor = -1;

@@ -4,6 +4,7 @@
 #include "SqliteTableStorage.h"
 
 #include "RecordStore.h"
+#include "SqliteOrderedRecords.h"
 #include "SqliteSchema.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
@@ -118,6 +119,52 @@ void SqliteTableStorage::checkUnchanged() const
         throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), change));
 }
 
+std::unique_ptr<OrderedRecords> SqliteTableStorage::orderedRecords(const std::vector<FieldDefinition>& fields)
+{
+    return SqliteOrderedRecords::open(m_db.handle(), m_sqlName, fields, context());
+}
+
+std::unique_ptr<TableStorage> SqliteTableStorage::openAnother() const
+{
+    auto other = std::make_unique<SqliteTableStorage>(m_file, context());
+    // Opened by path: it must have found the file this storage holds open.
+    if (!m_file.changeSinceFound().isEmpty())
+        return nullptr;
+    other->m_sqlName = m_sqlName;
+    return other;
+}
+
+void SqliteTableStorage::interrupt()
+{
+    sqlite3_interrupt(m_db.handle());
+}
+
+void SqliteTableStorage::scanIds(const std::vector<FieldDefinition>& fields,
+                                 const std::vector<int>& indexFields, int field, qsizetype characters,
+                                 const std::function<bool(RecordId, QStringView)>& test)
+{
+    std::vector<bool> wanted(fields.size(), false);
+    wanted[std::size_t(field)] = true;
+    SqliteStatement rows(m_db.handle(), selectSql(fields, indexFields, wanted));
+    if (!rows.statement())
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), m_db.errorMessage()));
+    sqlite3_stmt* stmt = rows.statement();
+    // Three UTF-8 bytes give at least one UTF-16 unit: enough bytes for the characters asked.
+    const std::size_t bytes = characters < 0 ? std::size_t(-1) : std::size_t(characters) * 3 + 3;
+    QString buffer;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 1) == SQLITE_NULL)
+            buffer.clear();
+        else
+            columnPrefix(stmt, 1, bytes, buffer);
+        if (!test(sqlite3_column_int64(stmt, 0), QStringView(buffer)))
+            return;
+    }
+    if (rc != SQLITE_DONE)
+        throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), m_db.errorMessage()));
+}
+
 void SqliteTableStorage::columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -146,7 +193,6 @@ QString SqliteTableStorage::selectSql(const std::vector<FieldDefinition>& fields
 void SqliteTableStorage::stepInLoadOrder(const QString& sql, const RecordStore& store,
                                          const std::function<void(std::uint32_t, sqlite3_stmt*)>& row) const
 {
-    checkUnchanged();
     SqliteStatement rows(m_db.handle(), sql);
     if (!rows.statement())
         throw EDatabaseError(QStringLiteral("Cannot read %1: %2").arg(context(), m_db.errorMessage()));
@@ -218,27 +264,48 @@ void SqliteTableStorage::load(const std::vector<FieldDefinition>& fields, const 
     // The fields held of a read-only table may all lie in an index: reading that is far less
     // than the table's pages with their large text. Its rows come in the index's order.
     const QString covering = indexFields.empty() && !wanted.empty() ? coveringIndex(wanted) : QString();
+    const auto readRows = [&](const QString& sql) {
+        SqliteStatement rows(m_db.handle(), sql);
+        if (!rows.statement())
+            fail(m_db.errorMessage());
+        sqlite3_stmt* stmt = rows.statement();
+        const int loadedCount = int(loaded.size());
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            store.appendRowid(sqlite3_column_int64(stmt, 0));
+            for (int i = 0; i < loadedCount; ++i)
+                appendValue(store.column(std::size_t(loaded[std::size_t(i)])), stmt, i + 1);
+        }
+        if (rc != SQLITE_DONE)
+            fail(m_db.errorMessage());
+        store.resetOrder();
+    };
     QString sql = selectSql(fields, indexFields, wanted);
-    if (!covering.isEmpty())
-        sql = sql.left(sql.indexOf(QLatin1String(" ORDER BY "))) +
-              QStringLiteral(" INDEXED BY %1").arg(SqliteConnection::quoted(covering));
-    SqliteStatement rows(m_db.handle(), sql);
-    if (!rows.statement())
-        fail(m_db.errorMessage());
-    sqlite3_stmt* stmt = rows.statement();
-    const int loadedCount = int(loaded.size());
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        store.appendRowid(sqlite3_column_int64(stmt, 0));
-        for (int i = 0; i < loadedCount; ++i)
-            appendValue(store.column(std::size_t(loaded[std::size_t(i)])), stmt, i + 1);
+    if (covering.isEmpty()) {
+        readRows(sql);
+    } else {
+        readRows(sql.left(sql.indexOf(QLatin1String(" ORDER BY "))) +
+                 QStringLiteral(" INDEXED BY %1").arg(SqliteConnection::quoted(covering)));
+        // A damaged index gives records wrong row ids, and with them other records' values: what
+        // it gave must be the table's records, each row id once, or they are read from the table.
+        if (!store.sortOrderByRowid() || store.size() != countWithoutIndex()) {
+            store.reset(fields.size());
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                store.setLoaded(i, wanted[i]);
+            readRows(sql);
+        }
     }
-    if (rc != SQLITE_DONE)
-        fail(m_db.errorMessage());
-    store.resetOrder();
-    if (!covering.isEmpty())
-        store.sortOrderByRowid();
     m_db.exec(QStringLiteral("PRAGMA mmap_size=0"));
+}
+
+std::size_t SqliteTableStorage::countWithoutIndex() const
+{
+    SqliteStatement count(
+        m_db.handle(),
+        QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(SqliteConnection::quoted(m_sqlName)));
+    if (!count.statement() || count.step() != SQLITE_ROW)
+        fail(m_db.errorMessage());
+    return std::size_t(std::max<std::int64_t>(count.columnInt64(0), 0));
 }
 
 bool SqliteTableStorage::loadStart(const std::vector<FieldDefinition>& fields, RecordStore& store,

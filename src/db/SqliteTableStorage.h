@@ -56,6 +56,16 @@ public:
     // EDatabaseError when the file was removed or replaced since it was opened.
     void checkUnchanged() const override;
 
+    // A marked dictionary file (DictionaryMark) read through its order.
+    std::unique_ptr<OrderedRecords> orderedRecords(const std::vector<FieldDefinition>& fields) override;
+    void scanIds(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
+                 qsizetype characters, const std::function<bool(RecordId, QStringView)>& test) override;
+    // A connection of its own to the file this storage opened; null when the path names another
+    // file by now.
+    std::unique_ptr<TableStorage> openAnother() const override;
+    void interrupt() override;
+    QString changeSinceOpened() const override { return m_file.changeSinceFound(); }
+
     // The start of a text column of the current row, decoded into buffer.
     static void columnPrefix(sqlite3_stmt* stmt, int column, std::size_t bytes, QString& buffer);
 
@@ -72,6 +82,8 @@ private:
     [[noreturn]] void fail(const QString& reason) const;
     QString selectSql(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
                       const std::vector<bool>& wanted) const;
+    // The records of the table counted in the table itself, not in one of its indexes.
+    std::size_t countWithoutIndex() const;
     // An index (not partial) that holds every field `wanted` marks; empty when there is none.
     QString coveringIndex(const std::vector<bool>& wanted) const;
     // Steps a table-order query whose first column is the row id and checks it against the

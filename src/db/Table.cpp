@@ -234,6 +234,16 @@ void Table::deleteRecord()
     d->deleteRecord();
 }
 
+void Table::setForegroundLimit(std::size_t records)
+{
+    d->setForegroundLimit(records);
+}
+
+bool Table::busy() const
+{
+    return d->isBusy();
+}
+
 void Table::refresh()
 {
     d->refresh();

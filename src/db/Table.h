@@ -31,7 +31,10 @@ enum class DataSetState
 
 // A table of a database alias, opened by alias and table name (a file in the alias's
 // folder). Records of an open table are held in memory; posts and deletes are written
-// through to the file, each in its own transaction, before the call returns.
+// through to the file, each in its own transaction, before the call returns. A table opened
+// read-only holds less (see setReadOnly): a marked dictionary file none of its records at all.
+// A read-only table whose file is replaced while it is open (a package upgrade) takes up the
+// file now there at the next move of the cursor or filtering.
 //
 // Visible records are those that pass the filter hook while filtering is on (all records
 // otherwise), and for a detail table only those linked to the master's current record.
@@ -58,14 +61,27 @@ public:
     bool readOnly() const;
     static constexpr int kLargeTextWidth = 255;
     // Records a read-only table without index fields loads at open, enough for a grid's first
-    // screen; the rest is loaded when first needed.
+    // screen; the rest is loaded when first needed. A dictionary file written in dictionary
+    // order and marked so (DictionaryMark) loads none: its records are read as they are shown,
+    // and a headword search is a binary search over the file.
     static constexpr std::size_t kFirstRecords = 256;
+    // Work over every record of a read-only table for a new filter (loading the records, reading
+    // a field of each from the file, calling a filter hook for each) leaves the user-interface
+    // thread beyond this many records: file reads go to a thread of their own, hook calls run in
+    // slices of at most this many records between events. The filter's results then show when
+    // that work ends (busy() until then), with the same signals and cursor move, and a newer
+    // filter stops it. Tests set a small limit.
+    static constexpr std::size_t kForegroundLimit = 20000;
+    void setForegroundLimit(std::size_t records);
+    // A filter's work is under way; its results are not shown yet.
+    bool busy() const;
     const QString& indexName() const { return m_indexName; }
     void setMasterSource(DataSource* master);
     void setMasterFields(const QString& fieldName); // link field, e.g. "PNO"
 
     // Told what cannot be thrown: a written record whose final store fails while the table
-    // is destroyed. Without a reporter the message goes to the log.
+    // is destroyed, and the failure of a filter's work that ended in the background. Without
+    // a reporter the message goes to the log.
     using ErrorReporter = std::function<void(const QString& message)>;
     void setErrorReporter(ErrorReporter reporter);
 

@@ -7,6 +7,7 @@
 #include "TableStorageFactory.h"
 #include "runtime/EDatabaseError.h"
 
+#include <QMetaObject>
 #include <algorithm>
 
 namespace velorin::db {
@@ -143,16 +144,21 @@ QString Table::Private::context() const
     return QStringLiteral("table '%1' of alias '%2'").arg(q.m_tableName, q.m_databaseName);
 }
 
-void Table::Private::openAll()
+StorageRequest Table::Private::request() const
 {
     StorageRequest request{q.m_databaseName, q.m_tableName, context(), QString(), networkFileSystemProbe};
     if (!q.m_indexName.isEmpty())
         request.indexForImport =
             q.m_indexName + QLatin1Char(':') +
             (link.masterFields().isEmpty() ? QStringLiteral("FIELD") : link.masterFields());
+    return request;
+}
+
+void Table::Private::openAll()
+{
     if (!aliasesSet)
         aliases = Aliases::fromEnvironment();
-    storage = TableStorageFactory::open(aliases, request);
+    storage = TableStorageFactory::open(aliases, request());
     storage->setChangeHandler([this] { q.refresh(); });
     definitions = storage->fields();
     for (const FieldDefinition& definition : definitions) {
@@ -196,30 +202,170 @@ void Table::Private::openAll()
         }
     }
     held = wanted;
+    holdRecords();
+}
+
+void Table::Private::holdRecords()
+{
+    records.clear();
     const bool inPart = openReadOnly && indexFields.empty() && link.linkField() < 0;
-    if (!inPart || !storage->loadStart(definitions, records, wanted, Table::kFirstRecords))
-        storage->load(definitions, indexFields, records, wanted);
+    if (inPart && !orderGivenUp) {
+        ordered = storage->orderedRecords(definitions);
+        if (ordered) {
+            // The mark could be older than an edit made by other means: the order is checked
+            // once, off this thread, and given up when it does not hold.
+            std::unique_ptr<TableStorage> another;
+            try {
+                another = storage->openAnother();
+            } catch (const EDatabaseError&) {
+                // No second look at the file: the reads of the table itself still notice.
+            }
+            if (another)
+                orderCheck = std::make_unique<OrderCheck>(&q, std::move(another), definitions,
+                                                          ordered->field(), ordered->size(), [this] {
+                                                              leaveOrder();
+                                                              runSearchAgain();
+                                                          });
+            return;
+        }
+    }
+    if (!inPart || !storage->loadStart(definitions, records, held, Table::kFirstRecords))
+        storage->load(definitions, indexFields, records, held);
 }
 
 void Table::Private::loadAll() const
 {
+    if (loadJob)
+        loadJob->finishNow();
     if (!records.partial())
         return;
-    storage->checkUnchanged();
     RecordStore all;
     storage->load(definitions, indexFields, all, held);
+    installLoaded(all);
+}
+
+void Table::Private::installLoaded(RecordStore& all) const
+{
+    // Records keep their numbers: every load numbers them in table order.
     bool same = all.size() == records.order().size();
     for (std::uint32_t record = 0; same && record < records.size(); ++record)
         same = all.rowid(record) == records.rowid(record);
     if (!same)
         throw EDatabaseError(
             QStringLiteral("Cannot read %1: its records changed while the table was open").arg(context()));
-    // Records keep their numbers: both loads number them in table order.
     records = std::move(all);
+}
+
+void Table::Private::leaveOrder()
+{
+    if (!ordered)
+        return;
+    stopPass();
+    orderCheck.reset();
+    ordered.reset();
+    orderGivenUp = true;
+    fetchedRecord = -1;
+    fetchedValues.clear();
+    view.clear();
+    holdRecords();
+}
+
+void Table::Private::leaveOrderLater() const
+{
+    if (orderLeaving)
+        return;
+    orderLeaving = true;
+    auto* self = const_cast<Private*>(this);
+    QMetaObject::invokeMethod(
+        &q,
+        [self] {
+            self->orderLeaving = false;
+            if (!self->active || !self->ordered)
+                return;
+            try {
+                self->leaveOrder();
+            } catch (const Exception& e) {
+                self->report(e.message());
+                return;
+            }
+            self->runSearchAgain();
+        },
+        Qt::QueuedConnection);
+}
+
+void Table::Private::runSearchAgain()
+{
+    // As a search does: the records that pass now, the cursor on the first of them.
+    passPending = true;
+    try {
+        runPass();
+    } catch (const Exception& e) {
+        failPass(e.message());
+    }
+}
+
+bool Table::Private::reopenIfChanged()
+{
+    if (!active || !openReadOnly || !storage)
+        return false;
+    const QString change = storage->changeSinceOpened();
+    if (change.isEmpty() || change == changeTold)
+        return false;
+    std::unique_ptr<TableStorage> fresh;
+    std::vector<int> freshIndex;
+    try {
+        fresh = TableStorageFactory::open(aliases, request());
+        const std::vector<FieldDefinition> now = fresh->fields();
+        // The bound controls hold the fields: the new file must have the same ones.
+        bool same = now.size() == definitions.size();
+        for (std::size_t f = 0; same && f < now.size(); ++f)
+            same = now[f].name == definitions[f].name && now[f].type == definitions[f].type &&
+                   now[f].size == definitions[f].size;
+        if (!same)
+            TableStorage::failOpen(context(),
+                                   QStringLiteral("its fields are not those of the file it replaced"));
+        if (!q.m_indexName.isEmpty())
+            freshIndex = fresh->indexFields(q.m_indexName, int(fields.size()));
+    } catch (const EDatabaseError& e) {
+        changeTold = change;
+        QString reason = e.message();
+        const QString opening = QStringLiteral("Cannot open %1: ").arg(context());
+        if (reason.startsWith(opening))
+            reason = reason.mid(opening.size());
+        throw EDatabaseError(
+            QStringLiteral(
+                "Cannot read %1: %2, and opening it again failed: %3. The records read before stay shown.")
+                .arg(context(), change, reason));
+    }
+    stopPass();
+    loadJob.reset();
+    orderCheck.reset();
+    ordered.reset();
+    storage = std::move(fresh);
+    storage->setChangeHandler([this] { q.refresh(); });
+    if (!q.m_indexName.isEmpty())
+        indexFields = freshIndex;
+    changeTold.clear();
+    orderGivenUp = false;
+    fetchedRecord = -1;
+    fetchedValues.clear();
+    view.clear();
+    holdRecords();
+    passPending = true;
+    runPass();
+    return true;
 }
 
 void Table::Private::closeAll()
 {
+    stopPass();
+    loadJob.reset();
+    orderCheck.reset();
+    ordered.reset();
+    passPending = false;
+    orderLeaving = false;
+    orderGivenUp = false;
+    changeTold.clear();
     const bool wasActive = active;
     active = false;
     state = DataSetState::Inactive;
@@ -277,6 +423,8 @@ bool Table::Private::currentIsNull(int field) const
             return true;
         record = view.record(view.cursor());
     }
+    if (ordered)
+        return !fetched(record, field).has_value();
     ensureRecord(record);
     if (!records.loaded(f))
         return !fetched(record, field).has_value();
@@ -288,11 +436,16 @@ const std::optional<QString>& Table::Private::fetched(std::uint32_t record, int 
     ensureRecord(record);
     if (fetchedRecord != std::int64_t(record)) {
         fetchedRecord = -1;
-        storage->checkUnchanged();
-        auto values = storage->read(definitions, records.rowid(record));
-        if (!values)
+        // Read through the connection that opened the file: a file replaced meanwhile is taken
+        // up at the next move or search (reopenIfChanged), never mixed with this one.
+        auto values = storage->read(definitions, idOf(record));
+        if (!values) {
+            // A record the order counts is missing: the order does not hold.
+            if (ordered)
+                leaveOrderLater();
             throw EDatabaseError(
                 QStringLiteral("Cannot read %1: a record is no longer in its file").arg(context()));
+        }
         fetchedValues = std::move(*values);
         fetchedRecord = record;
     }
@@ -302,7 +455,7 @@ const std::optional<QString>& Table::Private::fetched(std::uint32_t record, int 
 void Table::Private::ensureColumn(int field) const
 {
     const auto f = std::size_t(field);
-    if (records.loaded(f) || large[f])
+    if (ordered || records.loaded(f) || large[f])
         return;
     loadAll();
     storage->loadColumn(definitions, indexFields, field, records);
@@ -317,6 +470,19 @@ void Table::Private::ensureHeldColumns() const
 QStringView Table::Private::recordValue(std::uint32_t record, int field) const
 {
     const auto f = std::size_t(field);
+    if (ordered && field == ordered->field()) {
+        const QString* value = ordered->value(record);
+        if (!value) {
+            leaveOrderLater();
+            throw EDatabaseError(
+                QStringLiteral("Cannot read %1: a record is no longer in its file").arg(context()));
+        }
+        return *value;
+    }
+    if (ordered) {
+        const std::optional<QString>& value = fetched(record, field);
+        return value ? QStringView(*value) : QStringView();
+    }
     ensureRecord(record);
     if (records.loaded(f))
         return records.column(f).value(record);
@@ -324,8 +490,9 @@ QStringView Table::Private::recordValue(std::uint32_t record, int field) const
     return value ? QStringView(*value) : QStringView();
 }
 
-void Table::Private::rebuildVisible()
+bool Table::Private::rebuildVisible(bool mayWait)
 {
+    stopPass();
     bool linked = false;
     const std::optional<QString> key = link.key(&linked);
     const bool useHook = filtered && static_cast<bool>(hook);
@@ -336,38 +503,80 @@ void Table::Private::rebuildVisible()
     } guard{*this};
     if (linked && !key) {
         view.rebuildEmpty();
-        return;
+        return true;
     }
-    if (linked || useHook)
+    FilterRecordHook::PrefixTest test;
+    bool hasTest = false;
+    if (useHook && hook.prefixTest) {
+        const std::optional<FilterRecordHook::PrefixTest> asked = hook.prefixTest(q);
+        if (asked && asked->fieldIndex >= 0 && std::size_t(asked->fieldIndex) < fields.size()) {
+            test = *asked;
+            hasTest = true;
+        }
+    }
+    if (ordered) {
+        if (!useHook) {
+            view.showNumbers(0, ordered->size());
+            return true;
+        }
+        if (hasTest) {
+            if (const std::optional<bool> done =
+                    prefixSearch(test.fieldIndex, test.prefix, nullptr, nullptr, mayWait))
+                return *done;
+        }
+        // Any other hook reads every field of every record: they are held for it.
+        leaveOrder();
+    }
+    if ((linked || useHook) && records.partial()) {
+        if (mayWait && mayWaitFor(records.order().size())) {
+            std::vector<bool> wanted = held;
+            int fold = -1;
+            if (hasTest && !large[std::size_t(test.fieldIndex)]) {
+                wanted[std::size_t(test.fieldIndex)] = true;
+                fold = test.fieldIndex;
+            }
+            if (startLoad(wanted, fold))
+                return false;
+        }
         loadAll();
+    }
     const Column* linkColumn = linked ? &records.column(std::size_t(link.linkField())) : nullptr;
     if (!useHook && !linkColumn && openReadOnly) {
         view.showRange(records.order(), 0, records.order().size());
-        return;
+        return true;
     }
-    if (useHook && hook.prefixTest) {
-        const std::optional<FilterRecordHook::PrefixTest> test = hook.prefixTest(q);
-        if (test && test->fieldIndex >= 0 && std::size_t(test->fieldIndex) < fields.size()) {
-            if (prefixSearch(test->fieldIndex, test->prefix, linkColumn, key ? &*key : nullptr))
-                return;
-            // The hook's own test run over the column: no call, no field setup per record.
-            const Column& column = records.column(std::size_t(test->fieldIndex));
-            const UpperPrefix& prefix = test->prefix;
-            view.rebuild(records.order(), [&](std::uint32_t record) {
-                return prefix.begins(column.value(record)) &&
-                       (!linkColumn || MasterLink::matches(*linkColumn, record, *key));
-            });
-            return;
+    if (hasTest) {
+        if (const std::optional<bool> done =
+                prefixSearch(test.fieldIndex, test.prefix, linkColumn, key ? &*key : nullptr, mayWait))
+            return *done;
+        // The hook's own test run over the column: no call, no field setup per record.
+        const Column& column = records.column(std::size_t(test.fieldIndex));
+        const UpperPrefix& prefix = test.prefix;
+        view.rebuild(records.order(), [&](std::uint32_t record) {
+            return prefix.begins(column.value(record)) &&
+                   (!linkColumn || MasterLink::matches(*linkColumn, record, *key));
+        });
+        return true;
+    }
+    if (useHook && mayWait && mayWaitFor(records.order().size())) {
+        // The hook reads any field: those not held yet are read first, off this thread.
+        std::vector<bool> wanted(fields.size(), false);
+        bool missing = false;
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            wanted[f] = records.loaded(f) || !large[f];
+            missing = missing || (!records.loaded(f) && !large[f]);
         }
+        if (missing && startLoad(wanted, -1))
+            return false;
     }
     if (linkColumn && !useHook && linkedRange(*linkColumn, *key))
-        return;
+        return true;
     if (useHook)
         ensureHeldColumns();
     const std::size_t passFields = fields.size();
     for (std::size_t f = 0; f < passFields; ++f)
         fields[f]->m_passHeld = records.loaded(f);
-    view.rebuild(records.order(), [&](std::uint32_t record) {
+    const auto accept = [this, useHook, linkColumn, key, passFields](std::uint32_t record) {
         if (linkColumn && !MasterLink::matches(*linkColumn, record, *key))
             return false;
         if (!useHook)
@@ -378,11 +587,34 @@ void Table::Private::rebuildVisible()
                 fields[f]->m_passValue = records.column(f).value(record);
         }
         testing = true;
-        bool accept = true;
-        hook.callback(q, accept);
+        bool accepted = true;
+        hook.callback(q, accepted);
         testing = false;
-        return accept;
-    });
+        return accepted;
+    };
+    if (useHook && mayWait && mayWaitFor(records.order().size())) {
+        // The hook is our caller's code and runs here, in slices between events.
+        auto passing = std::make_shared<std::vector<std::uint32_t>>();
+        slicesInline = true;
+        slices = std::make_unique<SlicedLoop>(
+            records.order().size(), foregroundLimit,
+            [this, passing, accept](std::size_t i) {
+                const std::uint32_t record = records.order()[i];
+                if (accept(record))
+                    passing->push_back(record);
+            },
+            [this, passing] {
+                view.showRecords(std::move(*passing));
+                if (!slicesInline)
+                    finishPass();
+            },
+            [this](const QString& message) { failPass(message); });
+        const bool done = slices->start();
+        slicesInline = false;
+        return done;
+    }
+    view.rebuild(records.order(), accept);
+    return true;
 }
 
 bool Table::Private::linkedRange(const Column& linkColumn, const QString& key)
@@ -414,18 +646,50 @@ bool Table::Private::linkedRange(const Column& linkColumn, const QString& key)
     return true;
 }
 
-bool Table::Private::prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn,
-                                  const QString* key)
+std::optional<bool> Table::Private::prefixSearch(int field, const UpperPrefix& prefix,
+                                                 const Column* linkColumn, const QString* key, bool mayWait)
 {
     if (!openReadOnly || prefix.isEmpty())
-        return false;
+        return std::nullopt;
     const auto f = std::size_t(field);
     const auto linkOk = [&](std::uint32_t record) {
         return !linkColumn || MasterLink::matches(*linkColumn, record, *key);
     };
+    if (ordered) {
+        if (field == ordered->field()) {
+            // A binary search over the file; what it reads also checks the order.
+            if (const std::optional<OrderedRecords::Range> range = ordered->prefixRange(prefix)) {
+                view.showNumbers(range->begin, range->end);
+                return true;
+            }
+            leaveOrder();
+            return std::nullopt;
+        }
+        // Another field: one pass over the file, reading no more than the prefix needs.
+        if (mayWait && mayWaitFor(ordered->size()) && startScan(field, prefix))
+            return false;
+        std::vector<std::uint32_t> passing;
+        storage->scanIds(definitions, {}, field, prefix.text().size(), [&](RecordId id, QStringView value) {
+            if (prefix.begins(value))
+                passing.push_back(std::uint32_t(id - 1));
+            return true;
+        });
+        view.showRecords(std::move(passing));
+        return true;
+    }
+    if (!records.loaded(f) && !large[f] && mayWait && mayWaitFor(records.order().size())) {
+        std::vector<bool> wanted(fields.size(), false);
+        for (std::size_t g = 0; g < fields.size(); ++g)
+            wanted[g] = records.loaded(g) || held[g];
+        wanted[f] = true;
+        if (startLoad(wanted, field))
+            return false;
+    }
     ensureColumn(field);
     if (!records.loaded(f)) {
         // Large text stays in the file: one pass over it, reading no more than the prefix needs.
+        if (!linkColumn && mayWait && mayWaitFor(records.size()) && startScan(field, prefix))
+            return false;
         std::vector<std::uint32_t> passing;
         storage->scan(definitions, indexFields, field, records, prefix.text().size(),
                       [&](std::uint32_t record, QStringView value) {
@@ -466,7 +730,10 @@ void Table::Private::setFilterHook(FilterRecordHook value)
     hook = std::move(value);
     if (active && filtered) {
         settle();
-        rebuildVisible();
+        if (reopenIfChanged())
+            return;
+        if (!refilter())
+            return;
         view.toFirst();
         Q_EMIT q.recordsChanged();
         Q_EMIT q.currentChanged();
@@ -485,8 +752,11 @@ void Table::Private::setFiltered(bool on)
     const bool changed = filtered != on;
     settle();
     filtered = on;
+    if (reopenIfChanged())
+        return;
     if (changed || on) {
-        rebuildVisible();
+        if (!refilter())
+            return;
         Q_EMIT q.recordsChanged();
     }
     view.toFirst();
@@ -500,6 +770,8 @@ void Table::Private::setFiltered(bool on)
 void Table::Private::moveToRow(int target)
 {
     requireActive();
+    if (reopenIfChanged())
+        return;
     const int count = rowCount();
     if (count == 0)
         return;
@@ -528,9 +800,11 @@ QStringView Table::Private::valueAt(int atRow, int fieldIndex) const
         const auto& value = pending.value(f);
         return value ? QStringView(*value) : QStringView();
     }
-    // Grids ask while painting: a file that went away shows as empty cells, and the next
-    // read through a field reports it.
+    // Grids ask while painting: a record the file does not give shows as empty cells, and the
+    // next read through a field reports it.
     try {
+        if (ordered)
+            return recordValue(std::uint32_t(record), fieldIndex);
         ensureRecord(std::uint32_t(record));
         ensureColumn(fieldIndex);
         if (records.loaded(f))
@@ -539,6 +813,188 @@ QStringView Table::Private::valueAt(int atRow, int fieldIndex) const
     } catch (const EDatabaseError&) {
         return {};
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter passes that end later
+
+bool Table::Private::refilter()
+{
+    passPending = true;
+    bool done = false;
+    try {
+        done = rebuildVisible(true);
+    } catch (...) {
+        passPending = false;
+        throw;
+    }
+    if (done)
+        passPending = false;
+    return done;
+}
+
+void Table::Private::runPass()
+{
+    if (!active || !passPending)
+        return;
+    if (rebuildVisible(true))
+        finishPass();
+}
+
+void Table::Private::runPassLater()
+{
+    QMetaObject::invokeMethod(
+        &q,
+        [this] {
+            try {
+                runPass();
+            } catch (const Exception& e) {
+                failPass(e.message());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void Table::Private::finishPass()
+{
+    passPending = false;
+    view.toFirst();
+    Q_EMIT q.recordsChanged();
+    Q_EMIT q.currentChanged();
+    followDetails();
+}
+
+void Table::Private::failPass(const QString& message)
+{
+    passPending = false;
+    report(message);
+}
+
+void Table::Private::stopPass()
+{
+    slices.reset();
+    scanJob.reset();
+}
+
+void Table::Private::report(const QString& message) const
+{
+    if (errorReporter)
+        errorReporter(message);
+    else
+        qCritical("%s", qPrintable(message));
+}
+
+bool Table::Private::startLoad(const std::vector<bool>& wanted, int fold)
+{
+    if (loadJob)
+        return true;
+    std::unique_ptr<TableStorage> another = storage->openAnother();
+    if (!another)
+        return false;
+    struct Loaded
+    {
+        RecordStore store;
+        QString error;
+    };
+    auto loaded = std::make_shared<Loaded>();
+    loadJob = std::make_unique<BackgroundJob>(
+        &q,
+        [loaded, shared = std::shared_ptr<TableStorage>(std::move(another)), definitions = definitions,
+         indexFields = indexFields, wanted, fold](BackgroundJob::Control& control) {
+            control.setInterrupt([shared] { shared->interrupt(); });
+            try {
+                shared->load(definitions, indexFields, loaded->store, wanted);
+                // Upper-cased here too, for the search that waits for these records.
+                if (fold >= 0 && !control.stopped()) {
+                    bool sorted = false;
+                    loaded->store.folded(std::size_t(fold), &sorted);
+                }
+            } catch (const Exception& e) {
+                loaded->error = e.message();
+            }
+            control.setInterrupt({});
+        },
+        [this, loaded] {
+            const std::unique_ptr<BackgroundJob> finished = std::move(loadJob);
+            try {
+                if (!loaded->error.isEmpty())
+                    throw EDatabaseError(loaded->error);
+                installLoaded(loaded->store);
+            } catch (const Exception& e) {
+                if (passPending)
+                    failPass(e.message());
+                else
+                    report(e.message());
+                return;
+            }
+            // Also when the load was finished early from a read: the pass goes on from the event loop.
+            if (passPending)
+                runPassLater();
+        });
+    return true;
+}
+
+bool Table::Private::startScan(int field, const UpperPrefix& prefix)
+{
+    std::unique_ptr<TableStorage> another = storage->openAnother();
+    if (!another)
+        return false;
+    struct Scanned
+    {
+        std::vector<RecordId> ids;
+        QString error;
+    };
+    auto scanned = std::make_shared<Scanned>();
+    const std::vector<int> scanOrder = ordered ? std::vector<int>() : indexFields;
+    scanJob = std::make_unique<BackgroundJob>(
+        &q,
+        [scanned, shared = std::shared_ptr<TableStorage>(std::move(another)), definitions = definitions,
+         scanOrder, field, prefix](BackgroundJob::Control& control) {
+            control.setInterrupt([shared] { shared->interrupt(); });
+            try {
+                shared->scanIds(definitions, scanOrder, field, prefix.text().size(),
+                                [&](RecordId id, QStringView value) {
+                                    if (control.stopped())
+                                        return false;
+                                    if (prefix.begins(value))
+                                        scanned->ids.push_back(id);
+                                    return true;
+                                });
+            } catch (const Exception& e) {
+                scanned->error = e.message();
+            }
+            control.setInterrupt({});
+        },
+        [this, scanned] {
+            if (!scanned->error.isEmpty()) {
+                failPass(scanned->error);
+                return;
+            }
+            std::vector<std::uint32_t> passing;
+            passing.reserve(scanned->ids.size());
+            if (ordered) {
+                for (const RecordId id : scanned->ids)
+                    passing.push_back(std::uint32_t(id - 1));
+            } else {
+                // Both in table order: one walk along the records finds each.
+                const std::vector<std::uint32_t>& order = records.order();
+                std::size_t at = 0;
+                for (const RecordId id : scanned->ids) {
+                    while (at < order.size() && records.rowid(order[at]) != id)
+                        ++at;
+                    if (at == order.size()) {
+                        failPass(
+                            QStringLiteral("Cannot read %1: its records changed while the table was open")
+                                .arg(context()));
+                        return;
+                    }
+                    passing.push_back(order[at++]);
+                }
+            }
+            view.showRecords(std::move(passing));
+            finishPass();
+        });
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -574,6 +1030,16 @@ void Table::Private::refreshWhenSettled()
     if (!active || !refreshWanted || anyPending())
         return;
     refreshWanted = false;
+    if (ordered) {
+        // Nothing is held: the rows shown are read again as they are painted.
+        fetchedRecord = -1;
+        const int currentRow = view.cursor();
+        rebuildVisible();
+        view.setCursor(view.empty() ? -1 : std::clamp(currentRow, 0, int(view.size()) - 1));
+        Q_EMIT q.recordsChanged();
+        Q_EMIT q.currentChanged();
+        return;
+    }
     const bool hadCurrent = view.cursor() >= 0;
     const RecordId currentId = hadCurrent ? records.rowid(view.record(view.cursor())) : 0;
     const RecordValues currentValues =

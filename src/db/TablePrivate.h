@@ -3,12 +3,16 @@
 
 #pragma once
 
+#include "BackgroundJob.h"
 #include "DataSource.h"
 #include "FieldLookupCache.h"
 #include "MasterLink.h"
+#include "OrderCheck.h"
+#include "OrderedRecords.h"
 #include "PendingRecord.h"
 #include "RecordStore.h"
 #include "RecordView.h"
+#include "SlicedLoop.h"
 #include "Table.h"
 #include "TableStorage.h"
 #include "runtime/EDatabaseError.h"
@@ -74,6 +78,8 @@ public:
     void cancel();
     void deleteRecord();
     void refresh();
+    void setForegroundLimit(std::size_t count) { foregroundLimit = count; }
+    bool isBusy() const { return passPending; }
 
     // For Field. The record that field reads act on: the one under test during a filter
     // pass, the pending record in edit and insert state, else the current record.
@@ -91,6 +97,18 @@ private:
     void openAll();
     void closeAll();
     void emitClosed();
+    // What the storage asks for when the table opens.
+    StorageRequest request() const;
+    // The records as the table opens with them: read through their order (a marked dictionary
+    // file), the first screen of them (other tables only read), or all.
+    void holdRecords();
+
+    // A read-only table whose file was replaced or removed since it opened is opened again on
+    // the file now there, at the next move of the cursor or search: true when that happened,
+    // the records and filter then rebuilt and the cursor on the first record (signals sent).
+    // When it cannot be opened again, EDatabaseError says so once, and the table goes on with
+    // what it read before.
+    bool reopenIfChanged();
 
     // A record's value of a field whose column is not held, read from the file (the last
     // record read is kept); EDatabaseError when the file no longer gives it.
@@ -104,18 +122,59 @@ private:
     // record, of a whole column or of the filter loads the rest first.
     void ensureRecord(std::uint32_t record) const
     {
-        if (!records.holds(record))
+        if (!ordered && !records.holds(record))
             loadAll();
     }
     void loadAll() const;
+    // Takes a full load of the records in place of those held, checking it holds them.
+    void installLoaded(RecordStore& all) const;
+    // The id of a held or ordered record.
+    RecordId idOf(std::uint32_t record) const
+    {
+        return ordered ? RecordId(record) + 1 : records.rowid(record);
+    }
 
-    // Rebuilds the visible records from the table order, the master link and the filter.
-    void rebuildVisible();
+    // A table read through its order stops relying on it (a read or the check showed it
+    // broken) and holds its records as a table without the mark does, for the rest of the
+    // time it is open; later: at the next idle moment, where a read noticed it.
+    void leaveOrder();
+    void leaveOrderLater() const;
+    // The filter pass again, as the user's last search asked for it, now that the records are
+    // held otherwise.
+    void runSearchAgain();
+
+    // Rebuilds the visible records from the table order, the master link and the filter. A
+    // newer rebuild stops an unfinished one. With `mayWait` (a new filter of a read-only table),
+    // work over more records than foregroundLimit leaves the user-interface thread: the call then
+    // returns false and finishPass() follows when that work ends; otherwise it is done now.
+    bool rebuildVisible(bool mayWait = false);
     // The visible records of a detail whose table order starts with its numeric link field;
     // false when that does not apply.
     bool linkedRange(const Column& linkColumn, const QString& key);
-    // A prefix test over one field of a read-only table; false when it does not apply.
-    bool prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn, const QString* key);
+    // A prefix test over one field of a read-only table, done or started; nullopt when it does
+    // not apply.
+    std::optional<bool> prefixSearch(int field, const UpperPrefix& prefix, const Column* linkColumn,
+                                     const QString* key, bool mayWait);
+
+    // The filter pass a new filter asks for: rebuildVisible(true); false when it ends later, and
+    // finishPass() then puts the cursor on the first passing record with the signals.
+    bool refilter();
+    void runPass();
+    void runPassLater();
+    void finishPass();
+    void failPass(const QString& message);
+    // Stops the work of an unfinished filter pass (not a load, which any pass needs).
+    void stopPass();
+    bool mayWaitFor(std::size_t count) const { return openReadOnly && count > foregroundLimit; }
+    // The records held in full with the fields given beyond those held, read on a thread of
+    // its own; runPass() follows. `fold` names a field to keep upper-cased too (-1: none).
+    // False when the storage cannot read on another thread: the caller then reads now.
+    bool startLoad(const std::vector<bool>& wanted, int fold);
+    // One field of every record read from the file on a thread of its own; the records whose
+    // value begins with the prefix pass (a table without a master link). False as above.
+    bool startScan(int field, const UpperPrefix& prefix);
+    // Tells what background work ran into: to the reporter, else to the log.
+    void report(const QString& message) const;
 
     int insertRow() const { return state == DataSetState::Insert ? pending.insertRow() : -1; }
     std::int64_t recordAtRow(int r) const { return view.recordAtRow(r, insertRow()); }
@@ -195,6 +254,24 @@ private:
     // A refresh was asked for and is not done yet; queued: a call to do it is on its way.
     bool refreshWanted = false;
     bool refreshQueued = false;
+
+    // Read through their order: the records of a marked dictionary file, none of them held.
+    mutable std::unique_ptr<OrderedRecords> ordered;
+    mutable bool orderLeaving = false;
+    // The order did not hold: the file is read as one without the mark until it is closed.
+    bool orderGivenUp = false;
+    // The file change the user was told of, when opening the file again failed.
+    QString changeTold;
+    // Records beyond which work over every record leaves the user-interface thread.
+    std::size_t foregroundLimit = Table::kForegroundLimit;
+    bool passPending = false;
+    // Set while the first slice of a sliced hook pass runs within rebuildVisible.
+    bool slicesInline = false;
+    // Work of the filter pass under way, last so that it ends before the rest goes.
+    std::unique_ptr<SlicedLoop> slices;
+    std::unique_ptr<BackgroundJob> scanJob;
+    mutable std::unique_ptr<BackgroundJob> loadJob;
+    std::unique_ptr<OrderCheck> orderCheck;
 };
 
 } // namespace velorin::db

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "FieldType.h"
+#include "OrderedRecords.h"
 #include "runtime/EDatabaseError.h"
 
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -95,6 +97,15 @@ struct StorageRequest
 //   insert() returns the new record's id and every value as stored, engine-assigned ones
 //   (Autoincrement) included; update() returns the values as stored. The table holds what they
 //   return in place of what it wrote, so values come back written as load() writes them.
+// - For a table that is only read, and held in part (no index fields, no master link):
+//   orderedRecords() gives its records one at a time in dictionary order of a field when the
+//   storage holds them so and says so (a marked dictionary file), null otherwise; scanIds()
+//   reads one field of every record in table order without a store; openAnother() opens a
+//   second storage on the very table this one opened, for work on a thread of its own
+//   (BackgroundJob), where all of its calls then come from; interrupt() may be called from any
+//   thread while such a call reads, which then ends with EDatabaseError; changeSinceOpened()
+//   says why the storage no longer holds the table it opened ("its file '…' was replaced while
+//   the table was open"), empty while it does.
 // - A storage that learns that others changed the table (a server's notification, or a write
 //   refused because another user changed the record) calls notifyChanged(). The table only
 //   notes it and reloads with load() at its next idle moment, never while a record of it or of
@@ -151,6 +162,20 @@ public:
     virtual std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields,
                                              RecordId id) const = 0;
     virtual void checkUnchanged() const {}
+
+    // Reading without holding (see above). scanIds() gives test() each record's id and the first
+    // `characters` characters at least of its value (all of it when `characters` is negative);
+    // test() returns false to stop. The default holds the field's column for a moment.
+    virtual std::unique_ptr<OrderedRecords> orderedRecords(const std::vector<FieldDefinition>& /*fields*/)
+    {
+        return nullptr;
+    }
+    virtual void scanIds(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
+                         int field, qsizetype characters,
+                         const std::function<bool(RecordId, QStringView)>& test);
+    virtual std::unique_ptr<TableStorage> openAnother() const { return nullptr; }
+    virtual void interrupt() {}
+    virtual QString changeSinceOpened() const { return {}; }
 
     // Writing, refused with readOnlyReason() when it is not empty.
     Inserted insert(const std::vector<FieldDefinition>& fields, const RecordValues& values,

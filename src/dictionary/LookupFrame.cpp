@@ -156,6 +156,11 @@ TLookupFrame::TLookupFrame(QWidget* parent, const Design& design) : widgets::TFr
     Table2->setTableName(design.tableName);
     // The dictionary is only read: large translations stay in the file until shown.
     Table2->setReadOnly(true);
+    // A search that ends in the background has no caller left to throw to: its failure is shown.
+    Table2->setErrorReporter([](const QString& message) {
+        if (const auto* app = widgets::TApplication::instance())
+            app->showError(message);
+    });
     DataSource1 = new db::DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Table2);

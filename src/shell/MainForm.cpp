@@ -603,14 +603,20 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         m_widgetForm->close();
 }
 
-void TfrmMain::showEvent(QShowEvent* event)
+void TfrmMain::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (!m_placementApplied) {
+    // The stored position is the frame's. Applied before the window system has the window, it
+    // is taken as the frame's position too; applied later, while the window manager has not
+    // yet drawn the frame, it would place the client area there.
+    const bool first = visible && !m_placementApplied;
+    if (first) {
         m_placementApplied = true;
         const auto store = openStore();
         m_formState->restore(*store, *this);
     }
+    QMainWindow::setVisible(visible);
+    if (first)
+        m_formState->keepReachable(*this);
 }
 
 } // namespace velorin::shell

@@ -76,6 +76,9 @@ public:
     QWidget* sbrMain() const { return m_sbrMain; }
     widgets::TsuiSideChannel* suiSideChannel1() const { return m_sideChannel; }
 
+    // Applies the stored placement the first time the window is shown.
+    void setVisible(bool visible) override;
+
     void SetCurrentAction(QAction* current);
     void ShowWidgetForm();
     void WidgetFormClosed() override;
@@ -95,7 +98,6 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createStatusBar(QWidget* parent);

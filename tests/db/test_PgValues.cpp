@@ -57,6 +57,11 @@ private Q_SLOTS:
             QString expected = QString::number(bytes.toDouble(), 'g', 15);
             expected.replace(QLatin1Char('.'), locale.decimalPoint());
             QCOMPARE(PgValues::toEngine(FieldType::Number, bytes.constData(), int(bytes.size())), expected);
+            // Taken as written where it can be: the same text.
+            QByteArray direct;
+            if (PgValues::appendEngineUtf8(FieldType::Number, bytes.constData(), int(bytes.size()),
+                                           locale.decimalPoint() == QStringLiteral("."), direct))
+                QCOMPARE(QString::fromUtf8(direct), expected);
         }
     }
 
@@ -89,6 +94,10 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         const QByteArray bytes = server.toLatin1();
         QCOMPARE(PgValues::toEngine(FieldType::DateTime, bytes.constData(), int(bytes.size())), engine);
+        QByteArray direct;
+        QVERIFY(PgValues::appendEngineUtf8(FieldType::DateTime, bytes.constData(), int(bytes.size()), true,
+                                           direct));
+        QCOMPARE(QString::fromUtf8(direct), engine);
     }
 };
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
 #include "ErrorOf.h"
+#include "ExpectedErrors.h"
 #include "TableFolder.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
@@ -14,10 +15,13 @@
 #include "widgets/data/TDBNavigator.h"
 #include "widgets/data/TRzDBDateTimeEdit.h"
 
+#include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 using velorin::db::DataSource;
@@ -81,6 +85,137 @@ class TestTDBControls : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The memo's field is read from the file on each move; another program empties the table
+    // while it is open, so every read of it fails. The failure is reported once, where the memo
+    // follows the table, and never unwinds through Qt to whoever moved the table.
+    void failingReadUnderAFollowingControlIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("next, called directly") << "next";
+        QTest::newRow("last, called directly") << "last";
+        QTest::newRow("navigator's next button") << "navigator";
+        QTest::newRow("click on a grid row") << "grid";
+        QTest::newRow("down key in the grid") << "key";
+    }
+    void failingReadUnderAFollowingControlIsReportedOnce()
+    {
+        QFETCH(QString, move);
+        Bound b;
+        b.table->setReadOnly(true);
+        b.table->open();
+        QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(b.folder.filePath(QStringLiteral("words.db"))).constData(),
+                              &other),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "DELETE FROM words", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        velorin::testing::ExpectedErrors errors;
+        // Nothing reaches the caller that moved the table.
+        QCOMPARE(velorin::tests::errorOf([&] {
+                     if (move == QLatin1String("next")) {
+                         b.table->next();
+                     } else if (move == QLatin1String("last")) {
+                         b.table->last();
+                     } else if (move == QLatin1String("navigator")) {
+                         QTest::mouseClick(b.navigator->button(TDBNavigator::nbNext), Qt::LeftButton);
+                     } else {
+                         const QRect row = b.grid->visualRect(b.grid->model()->index(1, 0));
+                         if (move == QLatin1String("grid")) {
+                             QTest::mouseClick(b.grid->viewport(), Qt::LeftButton, {}, row.center());
+                         } else {
+                             b.grid->setFocus();
+                             QTest::keyClick(b.grid, Qt::Key_Down);
+                         }
+                     }
+                 }),
+                 QString());
+        const QStringList messages = errors.take();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("a record is no longer in its file")),
+                 qPrintable(messages.first()));
+        // The grid, the edit and the memo show the same record: the memo no other's note.
+        const int row = b.table->currentRow();
+        QVERIFY(row > 0);
+        QCOMPARE(b.grid->selectionModel()->selectedRows().value(0).row(), row);
+        QCOMPARE(b.edit->text(), QStringList({"uno", "dos", "tres"}).at(row));
+        QCOMPARE(b.memo->toPlainText(), QString());
+    }
+
+    void memoBreaksOnlyOverlongLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        const qsizetype longest = TDBMemo::kLongestShownLine;
+        const QString full(longest, QLatin1Char('x'));
+        const QString half(longest / 2, QLatin1Char('y'));
+        QTest::newRow("short lines") << QStringLiteral("a b\nc") << QStringList{"a b", "c"};
+        QTest::newRow("a line of the longest length") << full << QStringList{full};
+        QTest::newRow("newline right after the longest line")
+            << full + QStringLiteral("\nz") << QStringList{full, "z"};
+        QTest::newRow("one over, no blank: cut at the length")
+            << full + QStringLiteral("z") << QStringList{full, "z"};
+        QTest::newRow("blank in the second half: cut after it")
+            << half + QStringLiteral(" ") + full << QStringList{half + QStringLiteral(" "), full};
+        QTest::newRow("blank in the first half only: cut at the length")
+            << QStringLiteral("ab ") + full
+            << QStringList{QStringLiteral("ab ") + full.left(longest - 3), full.right(3)};
+        const QString pair = QStringLiteral("\U0001F600");
+        QTest::newRow("surrogate pair across the length: cut before it")
+            << full.left(longest - 1) + pair << QStringList{full.left(longest - 1), pair};
+    }
+    void memoBreaksOnlyOverlongLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QCOMPARE(TDBMemo::withLongLinesBroken(text).split(QLatin1Char('\n')), lines);
+    }
+
+    // A translation of one line of megabytes shows its start at once; the rest follows while
+    // the event loop runs, and a move to another record meanwhile shows that record alone.
+    void memoTakesInAHugeValueAndFollowsItsTable()
+    {
+        QString huge;
+        for (int i = 0; huge.size() < 10 * 1024 * 1024; ++i)
+            huge += QStringLiteral("word%1 ").arg(i);
+        Bound b({{"uno", "first", "1"}, {"dos", huge, "2"}, {"tres", "third", "3"}});
+        b.table->setReadOnly(true);
+        b.table->open();
+        b.table->next();
+        const QString shown = TDBMemo::withLongLinesBroken(huge);
+        QVERIFY(b.memo->isTakingIn());
+        QVERIFY(b.memo->toPlainText().size() < shown.size());
+        QVERIFY(shown.startsWith(b.memo->toPlainText()));
+        QTRY_VERIFY(!b.memo->isTakingIn());
+        QCOMPARE(b.memo->toPlainText(), shown);
+        QCOMPARE(QString(shown).remove(QLatin1Char('\n')), huge);
+
+        b.table->prior();
+        b.table->next();
+        QVERIFY(b.memo->isTakingIn());
+        b.table->next();
+        QVERIFY(!b.memo->isTakingIn());
+        QCOMPARE(b.memo->toPlainText(), QStringLiteral("third"));
+        QCoreApplication::processEvents();
+        QCOMPARE(b.memo->toPlainText(), QStringLiteral("third"));
+    }
+
+    // A memo that takes input shows the value as it stands, so that what is stored back is it.
+    void editedMemoShowsItsValueUnbroken()
+    {
+        const QString line(3 * TDBMemo::kLongestShownLine, QLatin1Char('n'));
+        Bound b({{"uno", line, "1"}});
+        b.table->open();
+        QCOMPARE(b.memo->toPlainText(), TDBMemo::withLongLinesBroken(line));
+        b.table->edit();
+        QCOMPARE(b.memo->toPlainText(), line);
+        b.memo->setFocus();
+        QTest::keyClick(b.memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(b.memo, Qt::Key_Z);
+        b.table->post();
+        QCOMPARE(b.table->fieldByName(QStringLiteral("Note"))->asString(), line + QStringLiteral("z"));
+    }
+
     void closedTableShowsNothing()
     {
         Bound b;
@@ -126,6 +261,64 @@ private Q_SLOTS:
         b.table->first();
         QCOMPARE(b.grid->currentIndex().row(), 0);
         QCOMPARE(b.memo->toPlainText(), QStringLiteral("first\nline two"));
+    }
+
+    // Over more rows than its window the grid still scrolls through them all: its scroll bar
+    // counts the table's rows, and every way of reaching a row (dragging the bar, the wheel, the
+    // page and end keys, the navigator, a click) shows that row and its record.
+    void aGridOfManyRowsReachesEveryOne()
+    {
+        std::vector<QStringList> rows;
+        for (int i = 0; i < 500; ++i)
+            rows.push_back({QStringLiteral("w%1").arg(i, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("note %1").arg(i), QString::number(i)});
+        Bound b(rows);
+        b.grid->setWindowRows(40);
+        b.table->open();
+        QScrollBar* bar = b.grid->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(b.grid->model()->rowCount(), 40);
+        const int shown = bar->pageStep();
+        QCOMPARE(bar->maximum(), 500 - shown);
+        const auto topRow = [&] { return b.grid->indexAt(QPoint(5, 2)).data().toString(); };
+        const auto currentWord = [&] {
+            return b.grid->model()->index(b.grid->currentIndex().row(), 0).data().toString();
+        };
+        // The bar dragged to its end shows the table's last rows.
+        bar->setValue(bar->maximum());
+        QCOMPARE(b.grid->indexAt(QPoint(5, b.grid->viewport()->height() - 2)).data().toString(),
+                 QStringLiteral("w499"));
+        bar->setValue(237);
+        QCOMPARE(topRow(), QStringLiteral("w237"));
+        // A click on a row shown moves the table there.
+        const QModelIndex third = b.grid->indexAt(QPoint(5, 2 + 2 * b.grid->rowHeight(0)));
+        QTest::mouseClick(b.grid->viewport(), Qt::LeftButton, {}, b.grid->visualRect(third).center());
+        QCOMPARE(b.table->currentRow(), 239);
+        QCOMPARE(b.memo->toPlainText(), QStringLiteral("note 239"));
+        // Paging on past the window, then the ends.
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(b.grid, Qt::Key_PageDown);
+        QVERIFY(b.table->currentRow() > 239 + 10 * (shown - 1));
+        QCOMPARE(currentWord(), b.edit->text());
+        QTest::keyClick(b.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(b.table->currentRow(), 499);
+        QCOMPARE(currentWord(), QStringLiteral("w499"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(b.grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(b.table->currentRow(), 0);
+        QCOMPARE(topRow(), QStringLiteral("w000"));
+        // The navigator's last, and the wheel back up a few rows.
+        QTest::mouseClick(b.navigator->button(TDBNavigator::nbLast), Qt::LeftButton);
+        QCOMPARE(currentWord(), QStringLiteral("w499"));
+        QVERIFY(b.grid->viewport()->rect().contains(b.grid->visualRect(b.grid->currentIndex()).center()));
+        QVERIFY(
+            !b.grid->model()->headerData(b.grid->currentIndex().row(), Qt::Vertical).toString().isEmpty());
+        const int before = bar->value();
+        QWheelEvent wheel(QPointF(20, 20), b.grid->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(b.grid->viewport(), &wheel);
+        QVERIFY(bar->value() < before);
+        QCOMPARE(topRow(), QStringLiteral("w%1").arg(bar->value(), 3, 10, QLatin1Char('0')));
     }
 
     void navigatorFollowsTheCursor()

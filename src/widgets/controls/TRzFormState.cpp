@@ -17,6 +17,8 @@ namespace {
 // height of its title row over at least this much of its width.
 constexpr int kTitleRowHeight = 24;
 constexpr int kUsableWidth = 100;
+// More than any window frame's border and title bar adds to a window's width and height.
+constexpr int kFrameAllowance = 40;
 
 bool usableOnAScreen(const QRect& frame)
 {
@@ -27,6 +29,12 @@ bool usableOnAScreen(const QRect& frame)
         const QRect onScreen = screen->geometry() & titleRow;
         return onScreen.height() == kTitleRowHeight && onScreen.width() >= needed;
     });
+}
+
+QPoint primaryCorner()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().topLeft() : QPoint(0, 0);
 }
 
 } // namespace
@@ -57,15 +65,21 @@ void TRzFormState::restore(QSettings& store, QWidget& window) const
     const bool maximized = store.value(QStringLiteral("Maximized")).toInt() == 1;
     store.endGroup();
     if (okLeft && okTop) {
-        QPoint position(left, top);
-        if (!usableOnAScreen(QRect(position, window.frameGeometry().size()))) {
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            position = screen ? screen->geometry().topLeft() : QPoint(0, 0);
-        }
-        window.move(position);
+        // The frame is not known yet: a position that leaves too little on every screen even
+        // for a frame of generous width goes to the corner now, as a frame position; one
+        // closer to the edge is checked again once the window shows (keepReachable).
+        const QSize frame = window.frameGeometry().size() + QSize(2 * kFrameAllowance, kFrameAllowance);
+        window.move(usableOnAScreen(QRect(QPoint(left, top), frame)) ? QPoint(left, top) : primaryCorner());
     }
     if (maximized)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+void TRzFormState::keepReachable(QWidget& window) const
+{
+    if (usableOnAScreen(window.frameGeometry()))
+        return;
+    window.move(primaryCorner());
 }
 
 } // namespace velorin::widgets

@@ -22,10 +22,13 @@ public:
     void save(QSettings& store, const QWidget& window) const;
     // Whether a placement was saved before.
     bool wasSaved(QSettings& store) const;
-    // Applies the stored placement; a position that leaves too little of the window on any
-    // monitor to grab it (its title row over 100 pixels of width) puts the window at the
-    // top-left corner of the primary screen instead.
+    // Applies the stored placement. Called before the window is first shown, so that the
+    // window system takes the position as the frame's, as it was saved.
     void restore(QSettings& store, QWidget& window) const;
+    // Called once the window is first shown: a position that leaves too little of the window
+    // on any monitor to grab it (its title row over 100 pixels of width) puts the window at
+    // the top-left corner of the primary screen instead.
+    void keepReachable(QWidget& window) const;
 
 private:
     QString m_section;

@@ -6,6 +6,7 @@
 #include "TFieldDataLink.h"
 #include "db/Field.h"
 #include "runtime/StrToDate.h"
+#include "widgets/core/GuardedHandler.h"
 #include "widgets/core/ScrollIntoView.h"
 #include "widgets/core/TApplication.h"
 
@@ -56,8 +57,8 @@ private:
 TDBControl::TDBControl(QWidget* control) : m_control(control), m_link(new TFieldDataLink(control))
 {
     m_link->setUpdateData([this] { write(); });
-    QObject::connect(m_link, &TFieldDataLink::dataChanged, control, [this] { showField(); });
-    QObject::connect(m_link, &TFieldDataLink::stateChanged, control, [this] { showField(); });
+    QObject::connect(m_link, &TFieldDataLink::dataChanged, control, guarded([this] { showField(); }));
+    QObject::connect(m_link, &TFieldDataLink::stateChanged, control, guarded([this] { showField(); }));
 }
 
 TDBControl::~TDBControl()
@@ -142,14 +143,26 @@ void TDBControl::showField()
         return;
     {
         const QScopedValueRollback<bool> showing(m_showing, true);
-        showValue(field());
+        try {
+            showValue(field());
+        } catch (...) {
+            // A value that cannot be read shows as nothing, never as the record shown before.
+            showValue(nullptr);
+            updateInput();
+            throw;
+        }
     }
     updateInput();
 }
 
+bool TDBControl::takesInput() const
+{
+    return !m_readOnly && field() && m_link->editing();
+}
+
 void TDBControl::updateInput()
 {
-    setInputReadOnly(m_readOnly || !field() || !m_link->editing());
+    setInputReadOnly(!takesInput());
 }
 
 void TDBControl::valueChanged()

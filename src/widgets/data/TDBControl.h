@@ -59,6 +59,8 @@ protected:
     // Selects the whole text, so that what is typed next replaces it.
     virtual void selectText() = 0;
 
+    // Whether the control takes input now: bound, not read-only, its table editing.
+    bool takesInput() const;
     // For the control's change notification; ignored while the control shows the field.
     void valueChanged();
     // For the control's focusOutEvent, after the base class has handled it. A failing write

@@ -4,6 +4,7 @@
 #include "TDBEdit.h"
 
 #include "db/Field.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,7 +13,7 @@ namespace velorin::widgets {
 
 TDBEdit::TDBEdit(QWidget* parent) : QLineEdit(parent), TDBControl(this)
 {
-    connect(this, &QLineEdit::textChanged, this, [this] { valueChanged(); });
+    connect(this, &QLineEdit::textChanged, this, guarded([this] { valueChanged(); }));
     showField();
 }
 

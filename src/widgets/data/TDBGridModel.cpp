@@ -8,6 +8,9 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/Table.h"
+#include "widgets/core/GuardedHandler.h"
+
+#include <algorithm>
 
 namespace velorin::widgets {
 
@@ -20,10 +23,10 @@ void TDBGridModel::sourceChanged(db::DataSource* previous)
     if (previous)
         disconnect(previous, nullptr, this, nullptr);
     if (db::DataSource* source = dataSource()) {
-        connect(source, &db::DataSource::activeChanged, this, &TDBGridModel::reset);
-        connect(source, &db::DataSource::recordsChanged, this, &TDBGridModel::reset);
-        connect(source, &db::DataSource::currentChanged, this, &TDBGridModel::currentMoved);
-        connect(source, &db::DataSource::stateChanged, this, &TDBGridModel::currentMoved);
+        connect(source, &db::DataSource::activeChanged, this, guarded(this, &TDBGridModel::reset));
+        connect(source, &db::DataSource::recordsChanged, this, guarded(this, &TDBGridModel::reset));
+        connect(source, &db::DataSource::currentChanged, this, guarded(this, &TDBGridModel::currentMoved));
+        connect(source, &db::DataSource::stateChanged, this, guarded(this, &TDBGridModel::currentMoved));
     }
     if (active())
         bindFields();
@@ -73,8 +76,38 @@ void TDBGridModel::reset()
     const bool open = t && t->active();
     m_rows = open ? t->recordCount() : 0;
     m_currentRow = open ? t->currentRow() : -1;
+    m_window = std::min(m_rows, m_windowRows);
+    m_offset = std::clamp(m_currentRow - m_window / 2, 0, m_rows - m_window);
     endResetModel();
     Q_EMIT currentRowChanged(m_currentRow);
+}
+
+void TDBGridModel::setWindowRows(int rows)
+{
+    m_windowRows = std::max(rows, 1);
+    reset();
+}
+
+bool TDBGridModel::placeWindow(int tableRow)
+{
+    if (!windowed())
+        return false;
+    // Room of a quarter window either side, but for the table's own ends.
+    const int room = m_window / 4;
+    const bool fits = tableRow >= m_offset && tableRow < m_offset + m_window &&
+                      (tableRow - m_offset >= room || m_offset == 0) &&
+                      (m_offset + m_window - tableRow > room || m_offset + m_window == m_rows);
+    if (fits)
+        return false;
+    const int offset = std::clamp(tableRow - m_window / 2, 0, m_rows - m_window);
+    if (offset == m_offset)
+        return false;
+    m_offset = offset;
+    // The same number of rows showing other records: their values and marks change.
+    if (!m_columns.empty())
+        Q_EMIT dataChanged(index(0, 0), index(m_window - 1, int(m_columns.size()) - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, 0, m_window - 1);
+    return true;
 }
 
 void TDBGridModel::currentMoved()
@@ -87,23 +120,27 @@ void TDBGridModel::currentMoved()
     }
     const int previous = m_currentRow;
     m_currentRow = open ? t->currentRow() : -1;
+    const auto shown = [this](int tableRow) {
+        return tableRow >= m_offset && tableRow < m_offset + m_window;
+    };
     // The current record's values may have changed too (edit and insert state).
-    if (m_currentRow >= 0 && !m_columns.empty())
-        Q_EMIT dataChanged(index(m_currentRow, 0), index(m_currentRow, int(m_columns.size()) - 1));
+    if (shown(m_currentRow) && !m_columns.empty())
+        Q_EMIT dataChanged(index(m_currentRow - m_offset, 0),
+                           index(m_currentRow - m_offset, int(m_columns.size()) - 1));
     if (previous != m_currentRow) {
-        if (previous >= 0 && previous < m_rows)
-            Q_EMIT headerDataChanged(Qt::Vertical, previous, previous);
-        if (m_currentRow >= 0)
-            Q_EMIT headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
+        if (shown(previous))
+            Q_EMIT headerDataChanged(Qt::Vertical, previous - m_offset, previous - m_offset);
+        if (shown(m_currentRow))
+            Q_EMIT headerDataChanged(Qt::Vertical, m_currentRow - m_offset, m_currentRow - m_offset);
         Q_EMIT currentRowChanged(m_currentRow);
-    } else if (m_currentRow >= 0) {
-        Q_EMIT headerDataChanged(Qt::Vertical, m_currentRow, m_currentRow);
+    } else if (shown(m_currentRow)) {
+        Q_EMIT headerDataChanged(Qt::Vertical, m_currentRow - m_offset, m_currentRow - m_offset);
     }
 }
 
 int TDBGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_window;
 }
 
 int TDBGridModel::columnCount(const QModelIndex& parent) const
@@ -113,13 +150,13 @@ int TDBGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant TDBGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= m_window || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const int fieldIndex = m_fieldIndex[std::size_t(index.column())];
     const db::Table* t = table();
     if (fieldIndex < 0 || !t || !t->active())
         return {};
-    const QString value = t->valueAt(index.row(), fieldIndex).toString();
+    const QString value = t->valueAt(m_offset + index.row(), fieldIndex).toString();
     // Dates as the bound boxes show them, so one record reads the same in both.
     if (!value.isEmpty() && t->field(fieldIndex)->isDateTime())
         return TDBControl::dateTimeText(value);
@@ -134,8 +171,8 @@ bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int 
     const int fieldIndex = m_fieldIndex[std::size_t(index.column())];
     if (fieldIndex < 0)
         return false;
-    if (t->currentRow() != index.row())
-        t->moveToRow(index.row());
+    if (t->currentRow() != m_offset + index.row())
+        t->moveToRow(m_offset + index.row());
     if (t->state() == db::DataSetState::Browse)
         t->edit();
     t->field(fieldIndex)->setAsString(value.toString());
@@ -154,7 +191,7 @@ QVariant TDBGridModel::headerData(int section, Qt::Orientation orientation, int 
         const db::Table* t = table();
         return fieldIndex >= 0 && t ? t->field(fieldIndex)->fieldName() : c.fieldName;
     }
-    if (section != m_currentRow)
+    if (m_offset + section != m_currentRow)
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::DisplayRole) {
         const db::Table* t = table();

@@ -16,6 +16,11 @@ namespace velorin::widgets {
 // The rows of a data grid: a view over the visible records of the data source's table that
 // reads each value from the table when asked, so it holds nothing per row. A column whose
 // field the table lacks stays empty. The current record is marked in the vertical header.
+//
+// A table of more rows than the window shows them through a window of that many model rows,
+// placed over the table's rows as the grid scrolls (Qt's views keep a few bytes per row, far
+// too much at ten million). Model row r is table row offset() + r; the signals and the row
+// arguments of this class count table rows.
 class TDBGridModel : public QAbstractTableModel, public db::DataLink
 {
     Q_OBJECT
@@ -30,6 +35,16 @@ public:
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
+
+    static constexpr int kWindowRows = 10000;
+    // Model rows at most; tests set a small window.
+    void setWindowRows(int rows);
+    // The table's visible rows, and the first of them the window shows.
+    int tableRows() const { return m_rows; }
+    int offset() const { return m_offset; }
+    bool windowed() const { return m_rows > m_window; }
+    // Places the window so that it shows the table row with room around it; true when it moved.
+    bool placeWindow(int tableRow);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -56,6 +71,9 @@ private:
     std::vector<TDBGridColumn> m_columns;
     std::vector<int> m_fieldIndex; // per column; -1 when the table lacks the field
     int m_rows = 0;
+    int m_windowRows = kWindowRows;
+    int m_window = 0;
+    int m_offset = 0;
     int m_currentRow = -1;
     bool m_readOnly = false;
 };

@@ -148,11 +148,12 @@ void TDBNavigator::setDataSource(db::DataSource* source)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
-        connect(m_source, &db::DataSource::activeChanged, this, &TDBNavigator::updateButtons);
-        connect(m_source, &db::DataSource::currentChanged, this, &TDBNavigator::updateButtons);
-        connect(m_source, &db::DataSource::recordsChanged, this, &TDBNavigator::updateButtons);
-        connect(m_source, &db::DataSource::stateChanged, this, &TDBNavigator::updateButtons);
-        connect(m_source, &QObject::destroyed, this, &TDBNavigator::updateButtons);
+        const auto update = guarded(this, &TDBNavigator::updateButtons);
+        connect(m_source, &db::DataSource::activeChanged, this, update);
+        connect(m_source, &db::DataSource::currentChanged, this, update);
+        connect(m_source, &db::DataSource::recordsChanged, this, update);
+        connect(m_source, &db::DataSource::stateChanged, this, update);
+        connect(m_source, &QObject::destroyed, this, update);
     }
     updateButtons();
 }

@@ -6,6 +6,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "runtime/EDatabaseError.h"
+#include "widgets/core/GuardedHandler.h"
 
 namespace velorin::widgets {
 
@@ -25,13 +26,13 @@ void TFieldDataLink::sourceChanged(db::DataSource* previous)
     m_field = nullptr;
     m_modified = false;
     if (db::DataSource* source = dataSource()) {
-        connect(source, &db::DataSource::activeChanged, this, &TFieldDataLink::layoutChanged);
-        connect(source, &db::DataSource::currentChanged, this, &TFieldDataLink::recordChanged);
-        connect(source, &db::DataSource::recordsChanged, this, &TFieldDataLink::layoutChanged);
-        connect(source, &db::DataSource::stateChanged, this, [this] {
-            m_modified = false;
-            Q_EMIT stateChanged();
-        });
+        connect(source, &db::DataSource::activeChanged, this, guarded(this, &TFieldDataLink::layoutChanged));
+        connect(source, &db::DataSource::currentChanged, this, guarded(this, &TFieldDataLink::recordChanged));
+        connect(source, &db::DataSource::recordsChanged, this, guarded(this, &TFieldDataLink::layoutChanged));
+        connect(source, &db::DataSource::stateChanged, this, guarded([this] {
+                    m_modified = false;
+                    Q_EMIT stateChanged();
+                }));
     }
     Q_EMIT dataChanged();
     Q_EMIT stateChanged();

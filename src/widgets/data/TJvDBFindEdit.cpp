@@ -77,9 +77,9 @@ TJvDBFindEdit::TJvDBFindEdit(QWidget* parent) : QLineEdit(parent), m_link(new TF
 {
     m_timer.setInterval(kFirstPause);
     connect(&m_timer, &ClockTimer::timeout, this, guarded(this, &TJvDBFindEdit::RunSearch));
-    connect(this, &QLineEdit::textChanged, this, &TJvDBFindEdit::textChangedByAnyone);
-    connect(m_link, &TFieldDataLink::detaching, this, &TJvDBFindEdit::giveHookBack);
-    connect(m_link, &TFieldDataLink::tableClosed, this, &TJvDBFindEdit::giveHookBack);
+    connect(this, &QLineEdit::textChanged, this, guarded(this, &TJvDBFindEdit::textChangedByAnyone));
+    connect(m_link, &TFieldDataLink::detaching, this, guarded(this, &TJvDBFindEdit::giveHookBack));
+    connect(m_link, &TFieldDataLink::tableClosed, this, guarded(this, &TJvDBFindEdit::giveHookBack));
 }
 
 TJvDBFindEdit::~TJvDBFindEdit()

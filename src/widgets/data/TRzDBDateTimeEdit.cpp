@@ -5,6 +5,7 @@
 
 #include "db/Field.h"
 #include "runtime/StrToDate.h"
+#include "widgets/core/GuardedHandler.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -28,7 +29,7 @@ TRzDBDateTimeEdit::TRzDBDateTimeEdit(QWidget* parent) : QDateEdit(parent), TDBCo
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(shortDatePicture(locale()));
     setDate(blankDate);
-    connect(this, &QDateEdit::dateChanged, this, [this] { valueChanged(); });
+    connect(this, &QDateEdit::dateChanged, this, guarded([this] { valueChanged(); }));
     showField();
 }
 

@@ -79,8 +79,8 @@ void TcxLookupComboBox::sourceChanged(db::DataSource* previous)
     if (previous)
         disconnect(previous, nullptr, this, nullptr);
     if (db::DataSource* source = dataSource()) {
-        connect(source, &db::DataSource::activeChanged, this, &TcxLookupComboBox::rebuild);
-        connect(source, &db::DataSource::recordsChanged, this, &TcxLookupComboBox::rebuild);
+        connect(source, &db::DataSource::activeChanged, this, guarded(this, &TcxLookupComboBox::rebuild));
+        connect(source, &db::DataSource::recordsChanged, this, guarded(this, &TcxLookupComboBox::rebuild));
     }
     rebuild();
 }
