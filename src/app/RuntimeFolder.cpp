@@ -20,9 +20,7 @@ QString untrusted(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
         return QString::fromLocal8Bit(std::strerror(errno));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(name.constData(), &st) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     if (S_ISLNK(st.st_mode))

@@ -28,9 +28,7 @@ constexpr int kSocketWaitMs = 1000;
 // True when `path` is a socket of this user's own.
 bool isOwnSocket(const QString& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
            st.st_uid == ::getuid();
 }

@@ -39,9 +39,7 @@ QString privateFolder(const QString& temp)
 // The permission bits of `path` itself, not of what a link leads to.
 int modeOf(const QString& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
