@@ -261,7 +261,7 @@ int main(int argc, char** argv)
                                                  waitUntilDone(page);
                                                  benchmark::DoNotOptimize(page.DBGrid1->model()->rowCount());
                                              }
-                                             state.counters["rows"] = page.DBGrid1->model()->rowCount();
+                                             state.counters["rows"] = page.Table2->recordCount();
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
@@ -376,7 +376,7 @@ int main(int argc, char** argv)
             heldMs.push_back(searchHolding(*d.page));
             translationMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        std::printf("translation search, 1M x 900 bytes: %d rows\n", d.page->DBGrid1->model()->rowCount());
+        std::printf("translation search, 1M x 900 bytes: %d rows\n", d.page->Table2->recordCount());
         d.page.reset();
     }
     const auto median = [](std::vector<double> values) {
