@@ -3,6 +3,7 @@
 
 #include "DictionaryOrderCheck.h"
 #include "ErrorOf.h"
+#include "ReachableTool.h"
 #include "TestMain.h"
 #include "ToolTest.h"
 #include "VelorinDbTool.h"
@@ -629,13 +630,15 @@ private Q_SLOTS:
                                       browsable | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
         const QStringList before = snapshot(source.path());
         QProcess process;
+        // As root, the tool runs as user nobody, from a copy that user can reach.
+        const ReachableTool tool;
+        QVERIFY(!tool.path().isEmpty());
         if (geteuid() == 0)
             process.setChildProcessModifier([] {
                 if (setgid(65534) != 0 || setuid(65534) != 0)
                     _exit(99);
             });
-        process.start(QStringLiteral(VELORIN_DB),
-                      {"import-paradox", source.filePath("T.DB"), target.filePath("t.db")});
+        process.start(tool.path(), {"import-paradox", source.filePath("T.DB"), target.filePath("t.db")});
         QVERIFY(process.waitForFinished(60'000));
         if (process.exitCode() == 99)
             QSKIP("cannot drop to user nobody");

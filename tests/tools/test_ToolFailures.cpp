@@ -6,6 +6,7 @@
 // non-zero exit and leaves no table file behind.
 #include "DictzipFile.h"
 
+#include "ReachableTool.h"
 #include "Sanitizers.h"
 #include "TestMain.h"
 #include <QDir>
@@ -405,18 +406,16 @@ private Q_SLOTS:
         for (QString& argument : arguments)
             if (argument.contains('.') || argument == "out")
                 argument = dir.filePath(argument);
-        // Permissions do not bind root: the tool runs as user nobody, from a copy in the test's
-        // folder, since the build tree may lie in a folder only its owner may enter (/root).
-        const QString tool = dir.filePath("velorin-db");
-        QVERIFY(QFile::copy(QStringLiteral(VELORIN_DB), tool));
-        QVERIFY(QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ReadOther | QFile::ExeOther));
+        // Permissions do not bind root: the tool runs as user nobody, from a copy that user can reach.
+        const ReachableTool tool;
+        QVERIFY(!tool.path().isEmpty());
         const Run run = runTool(
             arguments,
             [] {
                 if (setgid(65534) != 0 || setuid(65534) != 0)
                     _exit(99);
             },
-            120'000, tool);
+            120'000, tool.path());
         if (run.exitCode == 99)
             QSKIP("cannot drop to user nobody");
         QCOMPARE(run.exitCode, 1);
