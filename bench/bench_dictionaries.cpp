@@ -50,7 +50,8 @@ double openPage(velorin::shell::TfrmMain& window, const char* button, int sheet,
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     grid->viewport()->repaint();
-    *rows = grid->model()->rowCount();
+    // The table's rows: the grid's model shows a window of them.
+    *rows = page->Table2->recordCount();
     return double(clock.nsecsElapsed()) / 1e6;
 }
 

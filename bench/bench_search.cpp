@@ -137,14 +137,16 @@ void waitUntilDone(TFmeCustomFraming& page)
 }
 
 // Runs a search to its end and gives the longest time the event loop went without serving a
-// timer meanwhile (ms), measured by a timer that fires whenever the loop is free.
+// timer meanwhile (ms), measured by a timer due every millisecond. (A timer due at once would
+// keep this thread busy and take a processor from the search's own thread.)
 double searchHolding(TFmeCustomFraming& page)
 {
     QElapsedTimer clock;
     double longest = 0;
     qint64 last = 0;
     QTimer ticker;
-    ticker.setInterval(0);
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, double(now - last) / 1e6);
@@ -261,7 +263,7 @@ int main(int argc, char** argv)
                                                  waitUntilDone(page);
                                                  benchmark::DoNotOptimize(page.DBGrid1->model()->rowCount());
                                              }
-                                             state.counters["rows"] = page.DBGrid1->model()->rowCount();
+                                             state.counters["rows"] = page.Table2->recordCount();
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
@@ -376,7 +378,7 @@ int main(int argc, char** argv)
             heldMs.push_back(searchHolding(*d.page));
             translationMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        std::printf("translation search, 1M x 900 bytes: %d rows\n", d.page->DBGrid1->model()->rowCount());
+        std::printf("translation search, 1M x 900 bytes: %d rows\n", d.page->Table2->recordCount());
         d.page.reset();
     }
     const auto median = [](std::vector<double> values) {

@@ -223,7 +223,13 @@ void Table::Private::holdRecords()
             if (another)
                 orderCheck = std::make_unique<OrderCheck>(&q, std::move(another), definitions,
                                                           ordered->field(), ordered->size(), [this] {
-                                                              leaveOrder();
+                                                              // From the event loop: nothing is thrown.
+                                                              try {
+                                                                  leaveOrder();
+                                                              } catch (const Exception& e) {
+                                                                  report(e.message());
+                                                                  return;
+                                                              }
                                                               runSearchAgain();
                                                           });
             return;
@@ -275,7 +281,8 @@ void Table::Private::leaveOrderLater() const
     if (orderLeaving)
         return;
     orderLeaving = true;
-    auto* self = const_cast<Private*>(this);
+    // Noticed by a read, which changes nothing; the table itself changes later.
+    Private* self = q.d.get();
     QMetaObject::invokeMethod(
         &q,
         [self] {
@@ -966,35 +973,43 @@ bool Table::Private::startScan(int field, const UpperPrefix& prefix)
             control.setInterrupt({});
         },
         [this, scanned] {
-            if (!scanned->error.isEmpty()) {
-                failPass(scanned->error);
-                return;
+            try {
+                showScanned(scanned->ids, scanned->error);
+            } catch (const Exception& e) {
+                failPass(e.message());
             }
-            std::vector<std::uint32_t> passing;
-            passing.reserve(scanned->ids.size());
-            if (ordered) {
-                for (const RecordId id : scanned->ids)
-                    passing.push_back(std::uint32_t(id - 1));
-            } else {
-                // Both in table order: one walk along the records finds each.
-                const std::vector<std::uint32_t>& order = records.order();
-                std::size_t at = 0;
-                for (const RecordId id : scanned->ids) {
-                    while (at < order.size() && records.rowid(order[at]) != id)
-                        ++at;
-                    if (at == order.size()) {
-                        failPass(
-                            QStringLiteral("Cannot read %1: its records changed while the table was open")
-                                .arg(context()));
-                        return;
-                    }
-                    passing.push_back(order[at++]);
-                }
-            }
-            view.showRecords(std::move(passing));
-            finishPass();
         });
     return true;
+}
+
+void Table::Private::showScanned(const std::vector<RecordId>& ids, const QString& error)
+{
+    if (!error.isEmpty()) {
+        failPass(error);
+        return;
+    }
+    std::vector<std::uint32_t> passing;
+    passing.reserve(ids.size());
+    if (ordered) {
+        for (const RecordId id : ids)
+            passing.push_back(std::uint32_t(id - 1));
+    } else {
+        // Both in table order: one walk along the records finds each.
+        const std::vector<std::uint32_t>& order = records.order();
+        std::size_t at = 0;
+        for (const RecordId id : ids) {
+            while (at < order.size() && records.rowid(order[at]) != id)
+                ++at;
+            if (at == order.size()) {
+                failPass(QStringLiteral("Cannot read %1: its records changed while the table was open")
+                             .arg(context()));
+                return;
+            }
+            passing.push_back(order[at++]);
+        }
+    }
+    view.showRecords(std::move(passing));
+    finishPass();
 }
 
 // ---------------------------------------------------------------------------------------

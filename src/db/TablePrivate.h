@@ -173,6 +173,8 @@ private:
     // One field of every record read from the file on a thread of its own; the records whose
     // value begins with the prefix pass (a table without a master link). False as above.
     bool startScan(int field, const UpperPrefix& prefix);
+    // What such a scan found, shown as the filter's result.
+    void showScanned(const std::vector<RecordId>& ids, const QString& error);
     // Tells what background work ran into: to the reporter, else to the log.
     void report(const QString& message) const;
 
