@@ -599,7 +599,7 @@ void SqliteTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fiel
 }
 
 std::optional<RecordValues> SqliteTableStorage::read(const std::vector<FieldDefinition>& fields,
-                                                     RecordId id) const
+                                                     RecordId id)
 {
     if (!m_recordRead) {
         QStringList select;
