@@ -4,6 +4,7 @@
 #include "TablePrivate.h"
 
 #include "DataLink.h"
+#include "NumberText.h"
 #include "TableStorageFactory.h"
 #include "runtime/EDatabaseError.h"
 
@@ -640,18 +641,18 @@ bool Table::Private::linkedRange(const Column& linkColumn, const QString& key)
     if (type != FieldType::Number && type != FieldType::Integer && type != FieldType::AutoIncrement)
         return false;
     bool ok = false;
-    const double wanted = QStringView(key).toDouble(&ok);
+    const double wanted = NumberText::toDouble(key, &ok);
     if (!ok)
         return false;
     const std::vector<std::uint32_t>& order = records.order();
     // Nulls come first, then values rising, as RecordStore orders them.
     const auto before = [&](std::uint32_t record, double value) {
-        return linkColumn.isNull(record) || linkColumn.value(record).toDouble() < value;
+        return linkColumn.isNull(record) || NumberText::toDouble(linkColumn.value(record)) < value;
     };
     const auto begin = std::partition_point(order.begin(), order.end(),
                                             [&](std::uint32_t record) { return before(record, wanted); });
     const auto end = std::partition_point(begin, order.end(), [&](std::uint32_t record) {
-        return linkColumn.value(record).toDouble() <= wanted;
+        return NumberText::toDouble(linkColumn.value(record)) <= wanted;
     });
     view.showRange(order, std::size_t(begin - order.begin()), std::size_t(end - order.begin()));
     return true;
