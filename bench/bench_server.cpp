@@ -6,7 +6,12 @@
 //   server_post_ms          one examination saved on the examination page's tables, median
 //   server_page_open_ratio  the examination page opened with 10,000 patients and 100,000
 //                           examinations, server time over SQLite time (medians)
-//   server_refresh_ms       the examinations read again after another workstation's save
+//   server_refresh_ms       from the notification of another workstation's save until the
+//                           examination shows here, median
+//   server_refresh_held_ms  the longest the event loop was held meanwhile, median
+//   server_reload_ms        the same for a notification that does not say what changed (an
+//                           older writer): the whole table reloaded
+//   server_reload_held_ms   the longest the event loop was held meanwhile, median
 //   server_inserts_per_s    examinations saved by 8 workstations at once
 // With --writer CONNINFO N it is one of those workstations: it opens the table, prints
 // "ready", waits for a line on its standard input, saves N examinations and prints "done".
@@ -17,6 +22,7 @@
 #include "clinic/TabsFrame.h"
 #include "db/Aliases.h"
 #include "db/DataSource.h"
+#include "db/PgConnection.h"
 #include "db/SqliteConnection.h"
 #include "db/Table.h"
 #include "widgets/core/TApplication.h"
@@ -27,6 +33,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -120,9 +127,95 @@ double pageOpen()
     return median(times);
 }
 
+// The examination page's two tables: examinations of the current patient.
+struct Workstation
+{
+    Table patients;
+    velorin::db::DataSource patientSource;
+    Table exams;
+
+    explicit Workstation(const QString& connection)
+    {
+        nameTable(patients, connection, QStringLiteral("HASTA.DB"));
+        patientSource.setDataSet(&patients);
+        nameTable(exams, connection, QStringLiteral("YAPGEREK.DB"));
+        exams.setIndexName(QStringLiteral("pn1"));
+        exams.setMasterSource(&patientSource);
+        exams.setMasterFields(QStringLiteral("PNO"));
+        patients.open();
+        exams.open();
+    }
+};
+
+struct Held
+{
+    double ms;
+    double heldMs;
+};
+
+// Runs the event loop from now until shown() and gives the time that took and the longest the
+// loop went without serving a timer due every millisecond.
+template <typename Shown> Held untilShown(Shown shown)
+{
+    QElapsedTimer clock;
+    double longest = 0;
+    qint64 last = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    });
+    clock.start();
+    ticker.start();
+    while (!shown())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 end = clock.nsecsElapsed();
+    longest = std::max(longest, double(end - last) / 1e6);
+    return {double(end) / 1e6, longest};
+}
+
+// Reception saves an examination of the patient the examination room shows: the time until it
+// shows there. Then a notification that names nothing, as an older writer sends it.
+void refreshFigures(const QString& connection, Held* refresh, Held* reload)
+{
+    Workstation reception(connection);
+    Workstation room(connection);
+    std::vector<double> times;
+    std::vector<double> holds;
+    for (int i = 0; i < 21; ++i) {
+        const int before = room.exams.recordCount();
+        fillExamination(reception.exams, i);
+        reception.exams.post();
+        // The notification is sent at the commit, before post() returns.
+        const Held one = untilShown([&] { return room.exams.recordCount() > before; });
+        times.push_back(one.ms);
+        holds.push_back(one.heldMs);
+    }
+    *refresh = {median(times), median(holds)};
+
+    velorin::db::PgConnection other;
+    other.open(connection);
+    times.clear();
+    holds.clear();
+    for (int i = 0; i < 5; ++i) {
+        bool reloaded = false;
+        const QMetaObject::Connection seen =
+            QObject::connect(&room.exams, &Table::recordsChanged, [&] { reloaded = true; });
+        other.exec(QStringLiteral("NOTIFY \"YAPGEREK\""));
+        const Held one = untilShown([&] { return reloaded; });
+        QObject::disconnect(seen);
+        times.push_back(one.ms);
+        holds.push_back(one.heldMs);
+    }
+    *reload = {median(times), median(holds)};
+}
+
 // Saves as the page saves: examinations of the current patient, the detail of the patients;
 // the median milliseconds of a save.
-double medianPost(const QString& connection, double* refreshMs = nullptr)
+double medianPost(const QString& connection)
 {
     std::vector<double> posts;
     Table patients;
@@ -142,14 +235,6 @@ double medianPost(const QString& connection, double* refreshMs = nullptr)
         clock.start();
         exams.post();
         posts.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    if (refreshMs) {
-        // What another workstation's save costs here: the table read again, at the next idle moment.
-        QElapsedTimer clock;
-        clock.start();
-        exams.refresh();
-        QCoreApplication::processEvents();
-        *refreshMs = double(clock.nsecsElapsed()) / 1e6;
     }
     return median(posts);
 }
@@ -186,8 +271,10 @@ int main(int argc, char** argv)
     velorin::bench::useAliases(ini, QStringLiteral("dorhasta"), QStringLiteral("server=") + connection);
     const double onServer = pageOpen();
 
-    double refresh = 0;
-    const double post = medianPost(connection, &refresh);
+    const double post = medianPost(connection);
+    Held refresh{};
+    Held reload{};
+    refreshFigures(connection, &refresh, &reload);
     const double sqlitePost = medianPost(folder);
 
     std::vector<std::unique_ptr<QProcess>> writers;
@@ -214,7 +301,10 @@ int main(int argc, char** argv)
     std::printf("sqlite_post_ms=%.2f\n", sqlitePost);
     std::printf("server_post_ms=%.2f\n", post);
     std::printf("server_page_open_ratio=%.2f\n", onServer / sqlite);
-    std::printf("server_refresh_ms=%.1f\n", refresh);
+    std::printf("server_refresh_ms=%.1f\n", refresh.ms);
+    std::printf("server_refresh_held_ms=%.1f\n", refresh.heldMs);
+    std::printf("server_reload_ms=%.1f\n", reload.ms);
+    std::printf("server_reload_held_ms=%.1f\n", reload.heldMs);
     std::printf("server_inserts_per_s=%.0f\n", kWriters * kWrites / seconds);
     return 0;
 }

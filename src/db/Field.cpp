@@ -3,6 +3,7 @@
 
 #include "Field.h"
 
+#include "NumberText.h"
 #include "TablePrivate.h"
 #include "runtime/EConvertError.h"
 #include "runtime/EDatabaseError.h"
@@ -67,10 +68,7 @@ QString normalised(const Field& field, const QString& text)
             value = text.trimmed().toDouble(&ok);
         if (!ok)
             throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        QString result = QString::number(value, 'g', 15);
-        if (locale.decimalPoint() != QStringLiteral("."))
-            result.replace(QLatin1Char('.'), locale.decimalPoint());
-        return result;
+        return NumberText::fromDouble(value);
     }
     case FieldType::DateTime: {
         const QDateTime value = parseDateTime(text);

@@ -5,6 +5,7 @@
 
 #include "Column.h"
 #include "DataSource.h"
+#include "NumberText.h"
 #include "Table.h"
 
 namespace velorin::db {
@@ -34,8 +35,8 @@ bool MasterLink::matches(const Column& column, std::uint32_t record, const QStri
     // Numbers written differently (12 and 12.0) are the same key.
     bool okValue = false;
     bool okKey = false;
-    const double a = value.toDouble(&okValue);
-    const double b = QStringView(key).toDouble(&okKey);
+    const double a = NumberText::toDouble(value, &okValue);
+    const double b = NumberText::toDouble(key, &okKey);
     return okValue && okKey && a == b;
 }
 

@@ -56,7 +56,25 @@ bool PgConnection::open(const QString& connectionString)
         return false;
     }
     m_openError.clear();
+    renewCancel();
     return true;
+}
+
+void PgConnection::renewCancel()
+{
+    const std::lock_guard<std::mutex> lock(m_cancelMutex);
+    if (m_cancelHandle)
+        PQfreeCancel(m_cancelHandle);
+    m_cancelHandle = m_conn ? PQgetCancel(m_conn) : nullptr;
+}
+
+void PgConnection::cancel()
+{
+    const std::lock_guard<std::mutex> lock(m_cancelMutex);
+    if (!m_cancelHandle)
+        return;
+    char error[256];
+    PQcancel(m_cancelHandle, error, int(sizeof error));
 }
 
 bool PgConnection::setUpSession()
@@ -75,6 +93,7 @@ void PgConnection::close()
         PQfinish(m_conn);
     m_conn = nullptr;
     m_prepared.clear();
+    renewCancel();
 }
 
 bool PgConnection::isBroken() const
@@ -88,7 +107,9 @@ bool PgConnection::reconnect()
         return false;
     m_prepared.clear();
     PQreset(m_conn);
-    return PQstatus(m_conn) == CONNECTION_OK && setUpSession();
+    const bool ok = PQstatus(m_conn) == CONNECTION_OK && setUpSession();
+    renewCancel();
+    return ok;
 }
 
 QString PgConnection::errorMessage() const

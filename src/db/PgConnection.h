@@ -7,10 +7,12 @@
 
 #include <QSet>
 #include <QString>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 struct pg_conn;
+struct pg_cancel;
 
 namespace velorin::db {
 
@@ -65,6 +67,10 @@ public:
     bool putCopyData(const QByteArray& rows);
     PgResult endCopy();
 
+    // Asks the server to end the statement this connection runs; may be called from any
+    // thread while another one waits for that statement, which then fails.
+    void cancel();
+
     // Reads what the server sent without waiting; false when the connection broke.
     bool consumeInput();
     // The notifications received so far, oldest first.
@@ -75,8 +81,12 @@ public:
 
 private:
     bool setUpSession();
+    // The handle cancel() uses, made for each new session.
+    void renewCancel();
 
     pg_conn* m_conn = nullptr;
+    std::mutex m_cancelMutex;
+    pg_cancel* m_cancelHandle = nullptr;
     QString m_openError;
     QSet<QString> m_prepared;
 };

@@ -9,8 +9,11 @@
 #include "RecordStore.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 
 namespace velorin::db {
@@ -76,9 +79,9 @@ PgTableStorage::PgTableStorage(const QString& connectionString, const QString& t
     // Queued: notifications taken in with a statement's answer are handed on inside that call.
     QObject::connect(
         m_listener.get(), &PgListener::notified, m_listener.get(),
-        [this](const QString&, const QString&, int sender) {
+        [this](const QString&, const QString& payload, int sender) {
             if (sender != m_connection.backendPid())
-                notifyChanged();
+                takeNotification(payload);
         },
         Qt::QueuedConnection);
     m_reconnector = std::make_unique<PgReconnector>(connectionString);
@@ -87,6 +90,104 @@ PgTableStorage::PgTableStorage(const QString& connectionString, const QString& t
     QObject::connect(m_reconnector.get(), &PgReconnector::reachable, m_listener.get(),
                      [this] { reconnectWhenIdle(); });
     startListening();
+}
+
+PgTableStorage::PgTableStorage(LoaderOf loaderOf)
+    : TableStorage(loaderOf.main.context()), m_connectionString(loaderOf.main.m_connectionString),
+      m_table(loaderOf.main.m_table), m_fields(loaderOf.main.m_fields), m_key(loaderOf.main.m_key),
+      m_integerKey(loaderOf.main.m_integerKey), m_nextId(loaderOf.main.m_nextId), m_loader(true)
+{
+}
+
+std::unique_ptr<TableStorage> PgTableStorage::openLoader() const
+{
+    // Other keys are numbered by this storage as it meets them: a second one would number
+    // them otherwise.
+    if (!m_key.empty() && !m_integerKey)
+        return nullptr;
+    return std::unique_ptr<TableStorage>(new PgTableStorage(LoaderOf{*this}));
+}
+
+void PgTableStorage::adoptLoad(TableStorage& loader)
+{
+    auto& loaded = static_cast<PgTableStorage&>(loader);
+    m_versions = std::move(loaded.m_versions);
+    m_movedKeys.clear();
+    m_located = std::move(loaded.m_located);
+    m_nextId = std::max(m_nextId, loaded.m_nextId);
+}
+
+void PgTableStorage::interrupt()
+{
+    m_interrupted = true;
+    m_connection.cancel();
+}
+
+QString PgTableStorage::payloadOf(QChar kind, const QString& source) const
+{
+    if (m_key.empty())
+        return QStringLiteral("''");
+    QStringList parts;
+    for (int k : m_key)
+        parts
+            << QStringLiteral("%1.%2::text").arg(source, PgConnection::quoted(m_fields[std::size_t(k)].name));
+    const QString payload = QStringLiteral("('%1' || json_build_array(%2)::text)")
+                                .arg(kind)
+                                .arg(parts.join(QStringLiteral(", ")));
+    // The server refuses a payload of 8000 bytes or more, and the write with it: such a key
+    // goes without, and the tables listening reload.
+    return QStringLiteral("CASE WHEN octet_length(%1) < 8000 THEN %1 ELSE '' END").arg(payload);
+}
+
+void PgTableStorage::takeNotification(const QString& payload)
+{
+    const auto everything = [this] { notifyChanged(); };
+    if (m_key.empty() || payload.size() < 3)
+        return everything();
+    Change::Kind kind = Change::Kind::Updated;
+    switch (payload[0].unicode()) {
+    case 'I':
+        kind = Change::Kind::Inserted;
+        break;
+    case 'U':
+        break;
+    case 'D':
+        kind = Change::Kind::Deleted;
+        break;
+    default:
+        return everything();
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(payload.mid(1).toUtf8(), &error);
+    const QJsonArray parts = document.array();
+    if (error.error != QJsonParseError::NoError || !document.isArray() ||
+        parts.size() != qsizetype(m_key.size()))
+        return everything();
+    QByteArray key;
+    for (const QJsonValue& part : parts) {
+        if (!part.isString())
+            return everything();
+        const QByteArray text = part.toString().toUtf8();
+        const auto length = quint32(text.size());
+        key.append(char(0));
+        key.append(reinterpret_cast<const char*>(&length), sizeof length);
+        key.append(text);
+    }
+    RecordId id = 0;
+    if (m_integerKey) {
+        bool ok = false;
+        id = parts[0].toString().toLongLong(&ok);
+        if (!ok)
+            return everything();
+    } else {
+        // A record never read here that is gone already: nothing to do.
+        if (kind == Change::Kind::Deleted && !m_idOfKey.contains(key))
+            return;
+        id = idOf(key);
+        if (m_located.find(id) == m_located.end())
+            m_located[id] = Located{key, 0};
+    }
+    notifyChanged({Change{id, kind}});
 }
 
 void PgTableStorage::reconnectWhenIdle()
@@ -118,25 +219,38 @@ void PgTableStorage::fail(Action action, const QString& reason) const
 
 void PgTableStorage::startListening() const
 {
+    if (!m_listener)
+        return;
     m_listener->rearm();
     if (!m_listener->listen(channel()))
         fail(Action::Read, failure(PgResult()));
 }
 
-void PgTableStorage::postChanged() const
+void PgTableStorage::postChanged(const std::vector<Change>& changed) const
 {
+    if (!m_listener)
+        return;
     // From the event loop: the table must not reload inside the call that found the change.
     QMetaObject::invokeMethod(
-        m_listener.get(), [this] { notifyChanged(); }, Qt::QueuedConnection);
+        m_listener.get(), [this, changed] { notifyChanged(changed); }, Qt::QueuedConnection);
 }
 
 void PgTableStorage::ensureConnected(Action action) const
 {
+    if (m_loader && !m_connection.isOpen()) {
+        if (!m_connection.open(m_connectionString))
+            fail(
+                action,
+                QStringLiteral("the database server cannot be reached: %1").arg(m_connection.errorMessage()));
+        return;
+    }
     if (!m_connection.isBroken())
         return;
-    m_reconnector->stop();
+    if (m_reconnector)
+        m_reconnector->stop();
     if (!m_connection.reconnect()) {
-        m_reconnector->start();
+        if (m_reconnector)
+            m_reconnector->start();
         fail(action, QStringLiteral("the database server cannot be reached (%1); the next action tries again")
                          .arg(m_connection.errorMessage()));
     }
@@ -400,13 +514,16 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
         if (!more)
             break;
         next = check(m_connection.receive());
+        if (m_interrupted)
+            fail(Action::Read, QStringLiteral("the reading was stopped"));
     }
     run(QStringLiteral("COMMIT"));
     m_located = std::move(located);
     m_versions = std::move(versions);
     m_movedKeys.clear();
     store.resetOrder();
-    m_listener->deliverQueued();
+    if (m_listener)
+        m_listener->deliverQueued();
 }
 
 void PgTableStorage::loadColumn(const std::vector<FieldDefinition>& /*fields*/,
@@ -426,29 +543,33 @@ void PgTableStorage::scan(const std::vector<FieldDefinition>& /*fields*/,
         test(record, column.isNull(record) ? QStringView() : column.value(record));
 }
 
-std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefinition>& /*fields*/,
-                                                 RecordId id) const
+std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefinition>& /*fields*/, RecordId id)
 {
     ensureConnected(Action::Read);
-    const Located where = located(id);
+    // A whole-number key is the id itself: also a record another workstation added.
+    const Located where = m_integerKey ? Located{m_movedKeys.value(id, integerKey(id)), 0} : located(id);
     const PgResult result = m_connection.execPrepared(
         QStringLiteral("read"),
         QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), m_table.sql(), keyCondition(1)),
         keyValues(where));
     if (!result.ok())
         fail(Action::Read, failure(result));
-    if (result.rows() == 0)
+    if (result.rows() == 0) {
+        forget(id);
         return std::nullopt;
+    }
+    // The next write of it is checked against this version, which the table now holds.
+    remember(id, rowLocation(result, 0));
     return rowValues(result, 0);
 }
 
-QString PgTableStorage::conflict(const Located& where) const
+QString PgTableStorage::conflict(RecordId id, const Located& where) const
 {
     const PgResult result = m_connection.execPrepared(
         QStringLiteral("exists"),
         QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_table.sql(), keyCondition(1)), keyValues(where));
-    // Reload once the user has settled the record: Cancel then shows what is stored now.
-    postChanged();
+    // Read again once the user has settled the record: Cancel then shows what is stored now.
+    postChanged({Change{id, Change::Kind::Updated}});
     return result.ok() && result.rows() == 0 ? kDeleted : kChanged;
 }
 
@@ -513,9 +634,10 @@ TableStorage::Inserted PgTableStorage::insertRecord(const std::vector<FieldDefin
                           : QString(),
                  shape.join(QLatin1Char(','))),
         QStringLiteral(
-            "WITH written AS (INSERT INTO %1 RETURNING %2) SELECT written.*, pg_notify($%3, '') FROM written")
+            "WITH written AS (INSERT INTO %1 RETURNING %2) SELECT written.*, pg_notify($%3, %4) FROM written")
             .arg(target, selectList())
-            .arg(parameters.size()),
+            .arg(parameters.size())
+            .arg(payloadOf(QLatin1Char('I'), QStringLiteral("written"))),
         parameters);
     if (!result.ok()) {
         // Without an answer, whether the server stored the record is unknown.
@@ -543,7 +665,8 @@ TableStorage::Inserted PgTableStorage::inserted(const PgResult& result)
     Located location = rowLocation(result, 0);
     const RecordId id = idOf(location.key);
     remember(id, std::move(location));
-    m_listener->deliverQueued();
+    if (m_listener)
+        m_listener->deliverQueued();
     return {id, rowValues(result, 0)};
 }
 
@@ -572,20 +695,25 @@ RecordValues PgTableStorage::updateRecord(const std::vector<FieldDefinition>& fi
     }
     parameters.push_back(channel());
     const int versionParameter = int(m_key.size()) + 1;
+    // A changed key is announced without one: the others reload.
+    const bool keyWritten = std::any_of(written.begin(), written.end(), [this](std::size_t f) {
+        return std::find(m_key.begin(), m_key.end(), int(f)) != m_key.end();
+    });
     // Written only while the row is the version read here: nobody's change is overwritten.
     const PgResult result = m_connection.execPrepared(
         QStringLiteral("update ") + shape.join(QLatin1Char(',')),
         QStringLiteral("WITH written AS (UPDATE %1 SET %2 WHERE %3 AND xmin = $%4::xid RETURNING %5) "
-                       "SELECT written.*, pg_notify($%6, '') FROM written")
+                       "SELECT written.*, pg_notify($%6, %7) FROM written")
             .arg(m_table.sql(), sets.join(QStringLiteral(", ")), keyCondition(1))
             .arg(versionParameter)
             .arg(selectList())
-            .arg(parameters.size()),
+            .arg(parameters.size())
+            .arg(keyWritten ? QStringLiteral("''") : payloadOf(QLatin1Char('U'), QStringLiteral("written"))),
         parameters);
     if (!result.ok())
         failStore(failure(result));
     if (result.rows() == 0)
-        failStore(conflict(where));
+        failStore(conflict(id, where));
     forget(id);
     remember(id, rowLocation(result, 0));
     m_listener->deliverQueued();
@@ -603,16 +731,18 @@ void PgTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fields*/
     const int versionParameter = int(m_key.size()) + 1;
     const PgResult result = m_connection.execPrepared(
         QStringLiteral("delete"),
-        QStringLiteral("WITH gone AS (DELETE FROM %1 WHERE %2 AND xmin = $%3::xid RETURNING 1) "
-                       "SELECT pg_notify($%4, '') FROM gone")
+        QStringLiteral("WITH gone AS (DELETE FROM %1 WHERE %2 AND xmin = $%3::xid RETURNING %4) "
+                       "SELECT pg_notify($%5, %6) FROM gone")
             .arg(m_table.sql(), keyCondition(1))
             .arg(versionParameter)
-            .arg(versionParameter + 1),
+            .arg(selectList())
+            .arg(versionParameter + 1)
+            .arg(payloadOf(QLatin1Char('D'), QStringLiteral("gone"))),
         parameters);
     if (!result.ok())
         failDelete(failure(result));
     if (result.rows() == 0)
-        failDelete(conflict(where));
+        failDelete(conflict(id, where));
     m_listener->deliverQueued();
     forget(id);
 }

@@ -8,6 +8,7 @@
 #include "TableStorage.h"
 
 #include <QHash>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 
@@ -23,9 +24,11 @@ class PgReconnector;
 // Writes never overwrite what another workstation stored meanwhile: each record is written
 // or deleted only while its row version (the server's xmin) is the one this table read,
 // else the write is refused. Each write is one statement, so one transaction, that also
-// sends a notification on a channel named after the table; every table open on it listens
-// there and has its table reload when another connection changed it. A lost connection is
-// reported by the write that finds it; the next action connects again. One lost while idle
+// sends a notification on a channel named after the table, naming the record and what
+// happened to it ("I", "U" or "D" and the key as a JSON array of texts: U["42"]); every table
+// open on it listens there and has its table read those records again when another connection
+// changed them (reload all of it for a notification without such a payload). A lost connection
+// is reported by the write that finds it; the next action connects again. One lost while idle
 // is made again as soon as the server can be reached, without blocking, and the table reloads.
 class PgTableStorage : public TableStorage
 {
@@ -45,7 +48,11 @@ public:
     void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
               const RecordStore& store, qsizetype characters,
               const std::function<void(std::uint32_t, QStringView)>& test) override;
-    std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) const override;
+    std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) override;
+    // A table with a key of one whole number, or none, loads on a thread of its own.
+    std::unique_ptr<TableStorage> openLoader() const override;
+    void adoptLoad(TableStorage& loader) override;
+    void interrupt() override;
 
     // The channel the table's changes are announced on.
     QString channel() const { return m_table.name; }
@@ -74,18 +81,30 @@ private:
         Delete
     };
 
+    // A loader for `main`'s table: it connects when it first loads, and does not listen.
+    struct LoaderOf
+    {
+        const PgTableStorage& main;
+    };
+    explicit PgTableStorage(LoaderOf loaderOf);
+
     [[noreturn]] void fail(Action action, const QString& reason) const;
+    // What a notification from another connection says changed.
+    void takeNotification(const QString& payload);
+    // The notification sent with a write of the record `source` names (a row of a statement's
+    // WITH part): kind I, U or D and its key, or nothing where the key does not fit.
+    QString payloadOf(QChar kind, const QString& source) const;
     // Connects again when the connection was lost; a server that cannot be reached fails `action`.
     void ensureConnected(Action action) const;
     void startListening() const;
     // The connection was lost while idle and the server can be reached again.
     void reconnectWhenIdle();
-    // Has the table reload at its next idle moment.
-    void postChanged() const;
+    // Has the table read those records again, or reload (none given), at its next idle moment.
+    void postChanged(const std::vector<Change>& changed = {}) const;
     // Why a statement failed, in the user's words.
     QString failure(const PgResult& result) const;
     // Why a write that matched no row did not: the record changed or is gone.
-    QString conflict(const Located& located) const;
+    QString conflict(RecordId id, const Located& located) const;
     // The id of the record with this key, the same for as long as the table is open.
     RecordId idOf(const QByteArray& key);
     // Where the record `id` is; EDatabaseError when this table did not read it.
@@ -131,6 +150,9 @@ private:
     std::unordered_map<RecordId, Located> m_located;
     QHash<QByteArray, RecordId> m_idOfKey;
     RecordId m_nextId = 1;
+    // A loader's load ends early once interrupted.
+    bool m_loader = false;
+    std::atomic<bool> m_interrupted{false};
 };
 
 } // namespace velorin::db

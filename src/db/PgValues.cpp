@@ -3,6 +3,8 @@
 
 #include "PgValues.h"
 
+#include "NumberText.h"
+
 #include <QLocale>
 #include <cstring>
 
@@ -67,9 +69,7 @@ QString PgValues::toServer(FieldType type, const QString& value)
     if (type != FieldType::Number)
         return value;
     bool ok = false;
-    double number = QLocale().toDouble(value, &ok);
-    if (!ok)
-        number = value.toDouble(&ok);
+    const double number = NumberText::toDouble(value, &ok);
     // Not a number at all: the server refuses it with its own message.
     return ok ? QString::number(number, 'g', 17) : value;
 }

@@ -3,6 +3,8 @@
 
 #include "RecordStore.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -167,8 +169,8 @@ bool RecordStore::orderLess(std::uint32_t a, std::uint32_t b, const std::vector<
             continue;
         const FieldType type = types[std::size_t(index)];
         if (type == FieldType::Number || type == FieldType::Integer || type == FieldType::AutoIncrement) {
-            const double x = column.value(a).toDouble();
-            const double y = column.value(b).toDouble();
+            const double x = NumberText::toDouble(column.value(a));
+            const double y = NumberText::toDouble(column.value(b));
             if (x != y)
                 return x < y;
         } else {

@@ -3,6 +3,7 @@
 
 #include "SqliteTableStorage.h"
 
+#include "NumberText.h"
 #include "RecordStore.h"
 #include "SqliteOrderedRecords.h"
 #include "SqliteSchema.h"
@@ -11,7 +12,6 @@
 #include "runtime/EDatabaseError.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <sqlite3.h>
@@ -19,15 +19,6 @@
 namespace velorin::db {
 
 namespace {
-
-QString numberText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    const QString point = QLocale().decimalPoint();
-    if (point != QStringLiteral("."))
-        text.replace(QLatin1Char('.'), point);
-    return text;
-}
 
 void bindValue(SqliteStatement& statement, int parameter, FieldType type, const std::optional<QString>& value)
 {
@@ -40,9 +31,16 @@ void bindValue(SqliteStatement& statement, int parameter, FieldType type, const 
     case FieldType::AutoIncrement:
         statement.bindInt64(parameter, value->toLongLong());
         break;
-    case FieldType::Number:
-        statement.bindDouble(parameter, value->toDouble());
+    case FieldType::Number: {
+        bool ok = false;
+        const double number = NumberText::toDouble(*value, &ok);
+        // Text that is no number is stored as it is, never as 0.
+        if (ok)
+            statement.bindDouble(parameter, number);
+        else
+            statement.bindText(parameter, *value);
         break;
+    }
     default:
         statement.bindText(parameter, *value);
         break;
@@ -59,7 +57,7 @@ void appendValue(Column& column, sqlite3_stmt* stmt, int c)
         column.append(QString::number(sqlite3_column_int64(stmt, c)));
         break;
     case SQLITE_FLOAT:
-        column.append(numberText(sqlite3_column_double(stmt, c)));
+        column.append(NumberText::fromDouble(sqlite3_column_double(stmt, c)));
         break;
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
@@ -384,7 +382,7 @@ void SqliteTableStorage::loadColumn(const std::vector<FieldDefinition>& fields,
                             loaded.set(record, QString::number(sqlite3_column_int64(stmt, 1)));
                             break;
                         case SQLITE_FLOAT:
-                            loaded.set(record, numberText(sqlite3_column_double(stmt, 1)));
+                            loaded.set(record, NumberText::fromDouble(sqlite3_column_double(stmt, 1)));
                             break;
                         default: {
                             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -598,8 +596,7 @@ void SqliteTableStorage::removeRecord(const std::vector<FieldDefinition>& /*fiel
     m_file.noteJournal();
 }
 
-std::optional<RecordValues> SqliteTableStorage::read(const std::vector<FieldDefinition>& fields,
-                                                     RecordId id) const
+std::optional<RecordValues> SqliteTableStorage::read(const std::vector<FieldDefinition>& fields, RecordId id)
 {
     if (!m_recordRead) {
         QStringList select;
@@ -628,7 +625,7 @@ std::optional<RecordValues> SqliteTableStorage::read(const std::vector<FieldDefi
             values[f] = QString::number(statement.columnInt64(c));
             break;
         case SQLITE_FLOAT:
-            values[f] = numberText(statement.columnDouble(c));
+            values[f] = NumberText::fromDouble(statement.columnDouble(c));
             break;
         default:
             values[f] = statement.columnText(c);

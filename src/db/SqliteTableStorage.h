@@ -52,7 +52,7 @@ public:
     void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
               const RecordStore& store, qsizetype characters,
               const std::function<void(std::uint32_t, QStringView)>& test) override;
-    std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) const override;
+    std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) override;
     // EDatabaseError when the file was removed or replaced since it was opened.
     void checkUnchanged() const override;
 

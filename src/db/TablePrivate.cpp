@@ -4,6 +4,7 @@
 #include "TablePrivate.h"
 
 #include "DataLink.h"
+#include "NumberText.h"
 #include "TableStorageFactory.h"
 #include "runtime/EDatabaseError.h"
 
@@ -159,7 +160,8 @@ void Table::Private::openAll()
     if (!aliasesSet)
         aliases = Aliases::fromEnvironment();
     storage = TableStorageFactory::open(aliases, request());
-    storage->setChangeHandler([this] { q.refresh(); });
+    storage->setChangeHandler(
+        [this](const std::vector<TableStorage::Change>& changed) { noteChanges(changed); });
     definitions = storage->fields();
     for (const FieldDefinition& definition : definitions) {
         fields.push_back(std::make_unique<Field>(q, int(fields.size()), definition.name, definition.type,
@@ -349,7 +351,8 @@ bool Table::Private::reopenIfChanged()
     orderCheck.reset();
     ordered.reset();
     storage = std::move(fresh);
-    storage->setChangeHandler([this] { q.refresh(); });
+    storage->setChangeHandler(
+        [this](const std::vector<TableStorage::Change>& changed) { noteChanges(changed); });
     if (!q.m_indexName.isEmpty())
         indexFields = freshIndex;
     changeTold.clear();
@@ -365,6 +368,8 @@ bool Table::Private::reopenIfChanged()
 
 void Table::Private::closeAll()
 {
+    reloadJob.reset();
+    changedRecords.clear();
     stopPass();
     loadJob.reset();
     orderCheck.reset();
@@ -636,18 +641,18 @@ bool Table::Private::linkedRange(const Column& linkColumn, const QString& key)
     if (type != FieldType::Number && type != FieldType::Integer && type != FieldType::AutoIncrement)
         return false;
     bool ok = false;
-    const double wanted = QStringView(key).toDouble(&ok);
+    const double wanted = NumberText::toDouble(key, &ok);
     if (!ok)
         return false;
     const std::vector<std::uint32_t>& order = records.order();
     // Nulls come first, then values rising, as RecordStore orders them.
     const auto before = [&](std::uint32_t record, double value) {
-        return linkColumn.isNull(record) || linkColumn.value(record).toDouble() < value;
+        return linkColumn.isNull(record) || NumberText::toDouble(linkColumn.value(record)) < value;
     };
     const auto begin = std::partition_point(order.begin(), order.end(),
                                             [&](std::uint32_t record) { return before(record, wanted); });
     const auto end = std::partition_point(begin, order.end(), [&](std::uint32_t record) {
-        return linkColumn.value(record).toDouble() <= wanted;
+        return NumberText::toDouble(linkColumn.value(record)) <= wanted;
     });
     view.showRange(order, std::size_t(begin - order.begin()), std::size_t(end - order.begin()));
     return true;
@@ -1020,6 +1025,23 @@ void Table::Private::refresh()
     if (!active)
         return;
     refreshWanted = true;
+    scheduleRefresh();
+}
+
+void Table::Private::noteChanges(const std::vector<TableStorage::Change>& changed)
+{
+    if (!active)
+        return;
+    if (changed.empty()) {
+        refresh();
+        return;
+    }
+    changedRecords.insert(changedRecords.end(), changed.begin(), changed.end());
+    scheduleRefresh();
+}
+
+void Table::Private::scheduleRefresh()
+{
     if (refreshQueued)
         return;
     refreshQueued = true;
@@ -1027,7 +1049,12 @@ void Table::Private::refresh()
         &q,
         [this] {
             refreshQueued = false;
-            refreshWhenSettled();
+            // From the event loop: what fails is told, never thrown into it.
+            try {
+                refreshWhenSettled();
+            } catch (const Exception& e) {
+                report(e.message());
+            }
         },
         Qt::QueuedConnection);
 }
@@ -1042,10 +1069,14 @@ bool Table::Private::anyPending() const
 
 void Table::Private::refreshWhenSettled()
 {
-    if (!active || !refreshWanted || anyPending())
+    // A reload under way takes in what was noted meanwhile when it ends.
+    if (!active || reloadJob || anyPending())
         return;
-    refreshWanted = false;
     if (ordered) {
+        if (!refreshWanted && changedRecords.empty())
+            return;
+        refreshWanted = false;
+        changedRecords.clear();
         // Nothing is held: the rows shown are read again as they are painted.
         fetchedRecord = -1;
         const int currentRow = view.cursor();
@@ -1055,42 +1086,169 @@ void Table::Private::refreshWhenSettled()
         Q_EMIT q.currentChanged();
         return;
     }
-    const bool hadCurrent = view.cursor() >= 0;
-    const RecordId currentId = hadCurrent ? records.rowid(view.record(view.cursor())) : 0;
-    const RecordValues currentValues =
-        hadCurrent ? originalValues(view.record(view.cursor())) : RecordValues();
-    const int currentRow = view.cursor();
+    if (refreshWanted || records.partial() || changedRecords.size() > kMostChangesRead) {
+        refreshWanted = false;
+        // The records loaded hold every change noted so far.
+        changedRecords.clear();
+        if (!startReload())
+            reloadNow();
+        return;
+    }
+    if (!changedRecords.empty())
+        applyChanges();
+}
 
-    RecordStore fresh;
-    storage->load(definitions, indexFields, fresh, held);
-    view.clear();
-    records = std::move(fresh);
+Table::Private::Standing Table::Private::standing() const
+{
+    Standing before;
+    before.row = view.cursor();
+    before.had = before.row >= 0;
+    if (before.had) {
+        before.id = records.rowid(view.record(before.row));
+        before.values = originalValues(view.record(before.row));
+    }
+    return before;
+}
+
+void Table::Private::showRefreshed(const Standing& before)
+{
     fetchedRecord = -1;
     fetchedValues.clear();
     rebuildVisible();
     int index = -1;
-    if (hadCurrent) {
+    if (before.had) {
         for (std::size_t i = 0; i < view.size() && index < 0; ++i) {
-            if (records.rowid(view.record(int(i))) == currentId)
+            if (records.rowid(view.record(int(i))) == before.id)
                 index = int(i);
         }
     }
     if (index >= 0)
         view.setCursor(index);
     else
-        view.setCursor(view.empty() ? -1 : std::clamp(currentRow, 0, int(view.size()) - 1));
+        view.setCursor(view.empty() ? -1 : std::clamp(before.row, 0, int(view.size()) - 1));
     Q_EMIT q.recordsChanged();
     Q_EMIT q.currentChanged();
     // Details follow only when the master's current record is another or holds other values.
-    const bool sameCurrent = index >= 0 && originalValues(view.record(index)) == currentValues;
+    const bool sameCurrent = index >= 0 && originalValues(view.record(index)) == before.values;
     if (!sameCurrent)
         followDetails();
 }
 
+void Table::Private::reloadNow()
+{
+    const Standing before = standing();
+    RecordStore fresh;
+    storage->load(definitions, indexFields, fresh, held);
+    view.clear();
+    records = std::move(fresh);
+    showRefreshed(before);
+}
+
+bool Table::Private::startReload()
+{
+    std::unique_ptr<TableStorage> loader = storage->openLoader();
+    if (!loader)
+        return false;
+    struct Reloaded
+    {
+        RecordStore store;
+        QString error;
+    };
+    auto reloaded = std::make_shared<Reloaded>();
+    auto shared = std::shared_ptr<TableStorage>(std::move(loader));
+    reloadJob = std::make_unique<BackgroundJob>(
+        &q,
+        [reloaded, shared, definitions = definitions, indexFields = indexFields,
+         wanted = held](BackgroundJob::Control& control) {
+            control.setInterrupt([shared] { shared->interrupt(); });
+            try {
+                shared->load(definitions, indexFields, reloaded->store, wanted);
+            } catch (const Exception& e) {
+                reloaded->error = e.message();
+            }
+            control.setInterrupt({});
+        },
+        [this, reloaded, shared] {
+            const std::unique_ptr<BackgroundJob> finished = std::move(reloadJob);
+            if (!reloaded->error.isEmpty()) {
+                report(reloaded->error);
+                return;
+            }
+            if (anyPending()) {
+                // A record was started meanwhile: it may be one these records predate.
+                refreshWanted = true;
+                return;
+            }
+            try {
+                const Standing before = standing();
+                storage->adoptLoad(*shared);
+                view.clear();
+                records = std::move(reloaded->store);
+                showRefreshed(before);
+            } catch (const Exception& e) {
+                report(e.message());
+                return;
+            }
+            if (refreshWanted || !changedRecords.empty())
+                scheduleRefresh();
+        });
+    return true;
+}
+
+void Table::Private::noteOwnWrite(RecordId id, TableStorage::Change::Kind kind)
+{
+    if (reloadJob)
+        changedRecords.push_back({id, kind});
+}
+
+void Table::Private::applyChanges()
+{
+    std::vector<TableStorage::Change> noted;
+    noted.swap(changedRecords);
+    // What was said last of each record counts, once.
+    std::vector<TableStorage::Change> changes;
+    for (auto it = noted.rbegin(); it != noted.rend(); ++it) {
+        const RecordId id = it->id;
+        if (std::none_of(changes.begin(), changes.end(), [id](const auto& c) { return c.id == id; }))
+            changes.push_back(*it);
+    }
+    std::reverse(changes.begin(), changes.end());
+
+    const Standing before = standing();
+    QString failure;
+    try {
+        for (const TableStorage::Change& change : changes) {
+            std::optional<RecordValues> values;
+            if (change.kind != TableStorage::Change::Kind::Deleted)
+                values = storage->read(definitions, change.id);
+            const std::vector<std::uint32_t>& order = records.order();
+            const auto at = std::find_if(order.begin(), order.end(),
+                                         [&](std::uint32_t r) { return records.rowid(r) == change.id; });
+            const bool isHeld = at != order.end();
+            std::uint32_t record = isHeld ? *at : 0;
+            if (isHeld)
+                records.removeFromOrder(record);
+            if (!values)
+                continue;
+            if (!isHeld)
+                record = records.appendEmpty(change.id);
+            records.setValues(record, *values);
+            records.placeInOrder(record, indexFields, types);
+        }
+    } catch (const Exception& e) {
+        // The records not read yet come with a reload, once the storage answers again.
+        failure = e.message();
+        refreshWanted = true;
+    }
+    showRefreshed(before);
+    if (!failure.isEmpty())
+        throw EDatabaseError(failure);
+}
+
 void Table::Private::resumeRefreshes()
 {
-    if (refreshWanted)
-        q.refresh();
+    if (refreshWanted || !changedRecords.empty())
+        scheduleRefresh();
     const DataSource* master = link.source();
     if (master && master->dataSet())
         master->dataSet()->d->resumeRefreshes();
@@ -1256,6 +1414,8 @@ void Table::Private::store()
         throwPending(e, !destroying);
     }
 
+    noteOwnWrite(inserting ? id : records.rowid(editedRecord),
+                 inserting ? TableStorage::Change::Kind::Inserted : TableStorage::Change::Kind::Updated);
     const int shownRow = inserting ? pending.insertRow() : view.cursor();
     std::uint32_t record = editedRecord;
     if (inserting)
@@ -1337,6 +1497,7 @@ void Table::Private::deleteCurrent()
     } catch (const EDatabaseError& e) {
         throwPending(e, state == DataSetState::Edit || state == DataSetState::Insert);
     }
+    noteOwnWrite(records.rowid(record), TableStorage::Change::Kind::Deleted);
     const bool wasEditing = state == DataSetState::Edit;
     state = DataSetState::Browse;
     pending.clear();

@@ -204,8 +204,30 @@ private:
     [[noreturn]] static void throwPending(const EDatabaseError& error, bool recordPending);
     void showRecord(std::uint32_t record, int fallbackRow);
 
-    // Refreshing: the reload itself, done only when wanted and no record is pending.
+    // Refreshing: what others changed is noted and taken in at the next idle moment, when no
+    // record is pending: the records named read again and put in place, or all of them
+    // reloaded (on a thread of the storage's own where it has one).
+    void noteChanges(const std::vector<TableStorage::Change>& changed);
+    void scheduleRefresh();
     void refreshWhenSettled();
+    void applyChanges();
+    void reloadNow();
+    // False when the storage loads only here.
+    bool startReload();
+    // A write of this table while a reload is under way, which its records may predate.
+    void noteOwnWrite(RecordId id, TableStorage::Change::Kind kind);
+    // The current record before a refresh, to stand on it again after.
+    struct Standing
+    {
+        bool had = false;
+        RecordId id = 0;
+        RecordValues values;
+        int row = -1;
+    };
+    Standing standing() const;
+    // The visible records rebuilt after a refresh, the cursor back on the record it stood on
+    // (else on the same row), with the signals; details follow where the current record changed.
+    void showRefreshed(const Standing& before);
     bool anyPending() const;
     // After a record was settled: the refreshes it held back, here and in the masters above.
     void resumeRefreshes();
@@ -256,6 +278,9 @@ private:
     // A refresh was asked for and is not done yet; queued: a call to do it is on its way.
     bool refreshWanted = false;
     bool refreshQueued = false;
+    // Records others changed, not taken in yet; more than this many at once are reloaded.
+    std::vector<TableStorage::Change> changedRecords;
+    static constexpr std::size_t kMostChangesRead = 32;
 
     // Read through their order: the records of a marked dictionary file, none of them held.
     mutable std::unique_ptr<OrderedRecords> ordered;
@@ -274,6 +299,7 @@ private:
     std::unique_ptr<BackgroundJob> scanJob;
     mutable std::unique_ptr<BackgroundJob> loadJob;
     std::unique_ptr<OrderCheck> orderCheck;
+    std::unique_ptr<BackgroundJob> reloadJob;
 };
 
 } // namespace velorin::db

@@ -75,7 +75,8 @@ struct StorageRequest
 //   loadStart(), firstIndexFields(), loadColumn() and scan() serve read-only tables held in
 //   part; the defaults of the first two are right for a storage that always loads everything.
 // - read() gives one record's values as stored now, or nullopt when it is no longer there
-//   (deleted by someone else); it never changes what the table holds.
+//   (deleted by someone else); it never changes the store the table holds (see below for
+//   what a server storage notes of it).
 // - checkUnchanged() throws EDatabaseError "Cannot read <context>: <reason>" when the storage no
 //   longer holds the table that was opened (its file replaced or removed): reads of a table
 //   held only in part would otherwise mix two tables.
@@ -107,9 +108,18 @@ struct StorageRequest
 //   says why the storage no longer holds the table it opened ("its file '…' was replaced while
 //   the table was open"), empty while it does.
 // - A storage that learns that others changed the table (a server's notification, or a write
-//   refused because another user changed the record) calls notifyChanged(). The table only
-//   notes it and reloads with load() at its next idle moment, never while a record of it or of
-//   a detail is pending: once the user cancels, the values now stored show.
+//   refused because another user changed the record) calls notifyChanged(), with the records
+//   that changed where it knows them, else with none, which means any record may have. The
+//   table only notes it and, at its next idle moment, never while a record of it or of a
+//   detail is pending, reads those records again with read() and puts them in place, or
+//   reloads everything with load(): once the user cancels, the values now stored show. A
+//   storage that checks what it writes against what was read (a server) takes the values
+//   read() gives as those its next write of the record is checked against: the table holds
+//   them in place of its own.
+// - openLoader() gives, for a storage whose load() takes long, a second storage on the same
+//   table whose load() may run on a thread of its own and numbers the records as this one
+//   does; adoptLoad() then makes this storage take what that load learnt, once the table holds
+//   its records. Null (load here) by default.
 class TableStorage
 {
 public:
@@ -118,6 +128,21 @@ public:
         RecordId id;
         RecordValues values;
     };
+
+    // A record another workstation wrote, as the storage learnt of it.
+    struct Change
+    {
+        enum class Kind
+        {
+            Inserted,
+            Updated,
+            Deleted
+        };
+        RecordId id;
+        Kind kind;
+    };
+    // The records that changed; empty when which ones is not known.
+    using ChangeHandler = std::function<void(const std::vector<Change>& changed)>;
 
     virtual ~TableStorage() = default;
     TableStorage(const TableStorage&) = delete;
@@ -159,8 +184,7 @@ public:
     virtual void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
                       int field, const RecordStore& store, qsizetype characters,
                       const std::function<void(std::uint32_t, QStringView)>& test) = 0;
-    virtual std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields,
-                                             RecordId id) const = 0;
+    virtual std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) = 0;
     virtual void checkUnchanged() const {}
 
     // Reading without holding (see above). scanIds() gives test() each record's id and the first
@@ -176,6 +200,10 @@ public:
     virtual std::unique_ptr<TableStorage> openAnother() const { return nullptr; }
     virtual void interrupt() {}
     virtual QString changeSinceOpened() const { return {}; }
+
+    // Loading elsewhere (see above).
+    virtual std::unique_ptr<TableStorage> openLoader() const { return nullptr; }
+    virtual void adoptLoad(TableStorage& /*loader*/) {}
 
     // Writing, refused with readOnlyReason() when it is not empty.
     Inserted insert(const std::vector<FieldDefinition>& fields, const RecordValues& values,
@@ -197,7 +225,7 @@ public:
     }
 
     // Whom notifyChanged() tells; one handler, replaced by the next.
-    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
+    void setChangeHandler(ChangeHandler handler) { m_changeHandler = std::move(handler); }
 
 protected:
     explicit TableStorage(QString context) : m_context(std::move(context)) {}
@@ -210,10 +238,10 @@ protected:
     {
         throw EDatabaseError(QStringLiteral("Cannot delete the record from %1: %2").arg(m_context, reason));
     }
-    void notifyChanged() const
+    void notifyChanged(const std::vector<Change>& changed = {}) const
     {
         if (m_changeHandler)
-            m_changeHandler();
+            m_changeHandler(changed);
     }
 
     virtual Inserted insertRecord(const std::vector<FieldDefinition>& fields, const RecordValues& values,
@@ -233,7 +261,7 @@ private:
     }
 
     QString m_context;
-    std::function<void()> m_changeHandler;
+    ChangeHandler m_changeHandler;
 };
 
 } // namespace velorin::db

@@ -210,6 +210,61 @@ private Q_SLOTS:
         });
     }
 
+    // Under the clinic's own locale, whose decimal separator is a comma: numbers are stored as
+    // their values, the index orders them by value and the master link matches them by value.
+    void numbersUnderACommaLocale_data() { storagesList_data(); }
+
+    void numbersUnderACommaLocale()
+    {
+        QFETCH(QString, storage);
+        const struct Locale
+        {
+            QLocale before;
+            Locale() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+            ~Locale() { QLocale::setDefault(before); }
+        } turkish;
+        onStorage(storage, [&](auto& fx) {
+            Table exams;
+            fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
+            exams.setIndexName(QStringLiteral("pn1"));
+            exams.open();
+            const auto setPno = [&](const QString& name, const QString& pno) {
+                exams.first();
+                while (current(exams, QStringLiteral("ADI")) != name)
+                    exams.next();
+                exams.edit();
+                exams.fieldByName(QStringLiteral("PNO"))->setAsString(pno);
+                exams.post();
+            };
+            setPno(QStringLiteral("b"), QStringLiteral("10,25"));
+            setPno(QStringLiteral("a"), QStringLiteral("9,5"));
+            setPno(QStringLiteral("c"), QStringLiteral("10"));
+            QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList({"a", "c", "b"}));
+            QCOMPARE(column(exams, QStringLiteral("PNO")), QStringList({"9,5", "10", "10,25"}));
+            QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"),
+                              QStringLiteral("SELECT ADI || ':' || CAST(PNO * 100 AS INTEGER) FROM YAPGEREK "
+                                             "ORDER BY NO")),
+                     QStringList({"b:1025", "a:950", "c:1000"}));
+            exams.close();
+            exams.open();
+            QCOMPARE(column(exams, QStringLiteral("PNO")), QStringList({"9,5", "10", "10,25"}));
+            exams.close();
+
+            // The master's key as text "12,0" selects the examinations whose PNO is 12.
+            fx.run(QStringLiteral("HASTA.DB"),
+                   QStringLiteral("UPDATE HASTA SET SOYADI = '12,0' WHERE NO = 2"));
+            fx.run(QStringLiteral("YAPGEREK.DB"),
+                   QStringLiteral("UPDATE YAPGEREK SET PNO = 12 WHERE ADI <> 'a'"));
+            LinkedClinicTables tables(fx);
+            tables.exams->setMasterFields(QStringLiteral("SOYADI"));
+            tables.open();
+            tables.patients->next();
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+            tables.exams->insert();
+            QCOMPARE(current(*tables.exams, QStringLiteral("PNO")), QStringLiteral("12"));
+        });
+    }
+
     void keyViolationKeepsTheRecordPending_data() { storagesList_data(); }
 
     void keyViolationKeepsTheRecordPending()

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QProcess>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 #include <sys/socket.h>
@@ -267,6 +269,192 @@ private Q_SLOTS:
         // A new patient appears in the patient list too.
         fx.run({}, QStringLiteral("INSERT INTO HASTA VALUES (4, 4, 'Can', 'Ak'); NOTIFY hasta"));
         QTRY_COMPARE_WITH_TIMEOUT(room.patients->recordCount(), 4, 1000);
+    }
+
+    // What one workstation stores appears at the other in place: the records the other shows
+    // for its current patient, in their order, its cursor on the record it stood on (or on the
+    // same row when that one is gone), the patient list untouched.
+    void othersWritesAppearInPlace_data()
+    {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("exam");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("currentName");
+        QTest::addColumn<QString>("currentComplaint");
+
+        // The examination room stands on patient 2, on examination c ("ateş").
+        QTest::newRow("inserted for the current patient") << "2" << QString() << "ADI"
+                                                          << "d" << QStringList{"b", "c", "d"} << "c"
+                                                          << "ateş";
+        QTest::newRow("inserted for another patient") << "1" << QString() << "ADI"
+                                                      << "d" << QStringList{"b", "c"} << "c"
+                                                      << "ateş";
+        QTest::newRow("current record updated") << "2"
+                                                << "c"
+                                                << "SIKAYETI"
+                                                << "nezle" << QStringList{"b", "c"} << "c"
+                                                << "nezle";
+        QTest::newRow("moved to the current patient, in index order")
+            << "1"
+            << "a"
+            << "PNO"
+            << "2" << QStringList{"b", "a", "c"} << "c"
+            << "ateş";
+        QTest::newRow("moved away from the current patient") << "2"
+                                                             << "b"
+                                                             << "PNO"
+                                                             << "3" << QStringList{"c"} << "c"
+                                                             << "ateş";
+        QTest::newRow("current record deleted: the same row")
+            << "2"
+            << "c" << QString() << QString() << QStringList{"b"} << "b"
+            << "öksürük";
+    }
+
+    void othersWritesAppearInPlace()
+    {
+        QFETCH(QString, patient);
+        QFETCH(QString, exam);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, currentName);
+        QFETCH(QString, currentComplaint);
+
+        ServerClinicFixture fx;
+        LinkedClinicTables reception(fx);
+        LinkedClinicTables room(fx);
+        reception.open();
+        room.open();
+        room.patients->next();
+        room.exams->last();
+        QCOMPARE(current(*room.exams, QStringLiteral("ADI")), QStringLiteral("c"));
+        QSignalSpy patientsChanged(room.patients.get(), &Table::recordsChanged);
+
+        while (current(*reception.patients, QStringLiteral("PNO")) != patient)
+            reception.patients->next();
+        if (exam.isEmpty()) {
+            reception.exams->insert();
+        } else {
+            while (current(*reception.exams, QStringLiteral("ADI")) != exam)
+                reception.exams->next();
+            if (!field.isEmpty())
+                reception.exams->edit();
+        }
+        if (field.isEmpty())
+            reception.exams->deleteRecord();
+        else
+            write(*reception.exams, field, value);
+        if (!field.isEmpty())
+            reception.exams->post();
+
+        QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")), shown, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(current(*room.exams, QStringLiteral("ADI")), currentName, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(current(*room.exams, QStringLiteral("SIKAYETI")), currentComplaint, 1000);
+        QCOMPARE(current(*room.patients, QStringLiteral("PNO")), QStringLiteral("2"));
+        QCOMPARE(patientsChanged.count(), 0);
+        // What the room now holds is what it writes against: its own save goes through.
+        room.exams->edit();
+        write(*room.exams, QStringLiteral("SIKAYETI"), QStringLiteral("from the room"));
+        room.exams->post();
+        QCOMPARE(
+            fx.query({}, QStringLiteral("SELECT SIKAYETI FROM YAPGEREK WHERE ADI = '%1'").arg(currentName)),
+            QStringList{"from the room"});
+    }
+
+    // Another record changed while one is pending: the pending one keeps what was typed and the
+    // change shows once it is stored.
+    void changesWaitForThePendingRecord()
+    {
+        ServerClinicFixture fx;
+        Workstation reception(fx);
+        Workstation room(fx);
+        room.moveTo(QStringLiteral("a"));
+        room.exams.edit();
+        write(room.exams, QStringLiteral("SIKAYETI"), QStringLiteral("typed"));
+        // Changed without a word: only the records named are read again.
+        fx.run({}, QStringLiteral("UPDATE YAPGEREK SET SIKAYETI = 'unannounced' WHERE ADI = 'b'"));
+        reception.moveTo(QStringLiteral("c"));
+        reception.exams.edit();
+        write(reception.exams, QStringLiteral("SIKAYETI"), QStringLiteral("nezle"));
+        reception.exams.post();
+        reception.exams.deleteRecord();
+        reception.moveTo(QStringLiteral("a"));
+        reception.exams.insert();
+        write(reception.exams, QStringLiteral("ADI"), QStringLiteral("d"));
+        reception.exams.post();
+        QTest::qWait(200);
+        QCOMPARE(room.exams.state(), DataSetState::Edit);
+        QCOMPARE(current(room.exams, QStringLiteral("SIKAYETI")), QStringLiteral("typed"));
+        QCOMPARE(column(room.exams, QStringLiteral("ADI")), QStringList({"b", "a", "c"}));
+
+        room.exams.post();
+        QTRY_COMPARE_WITH_TIMEOUT(column(room.exams, QStringLiteral("ADI")), QStringList({"b", "a", "d"}),
+                                  1000);
+        QCOMPARE(current(room.exams, QStringLiteral("ADI")), QStringLiteral("a"));
+        QCOMPARE(current(room.exams, QStringLiteral("SIKAYETI")), QStringLiteral("typed"));
+        room.moveTo(QStringLiteral("b"));
+        QCOMPARE(current(room.exams, QStringLiteral("SIKAYETI")), QStringLiteral("öksürük"));
+    }
+
+    // A notification that does not say which record changed (an older program's, or one
+    // whose key did not fit) has the whole table read again.
+    void notificationsWithoutARecordReloadAll_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("empty") << "";
+        QTest::newRow("not a record") << "U[\"2";
+        QTest::newRow("a key of two fields") << "U[\"2\",\"3\"]";
+        QTest::newRow("another kind") << "X[\"2\"]";
+    }
+
+    void notificationsWithoutARecordReloadAll()
+    {
+        QFETCH(QString, payload);
+        ServerClinicFixture fx;
+        Workstation room(fx);
+        room.moveTo(QStringLiteral("b"));
+        fx.run({}, QStringLiteral("INSERT INTO YAPGEREK (ADI, PNO) VALUES ('d', 1);"
+                                  "UPDATE YAPGEREK SET SIKAYETI = 'nezle' WHERE ADI = 'b';"
+                                  "SELECT pg_notify('yapgerek', '%1')")
+                       .arg(payload));
+        QTRY_COMPARE_WITH_TIMEOUT(column(room.exams, QStringLiteral("ADI")),
+                                  QStringList({"b", "a", "c", "d"}), 1000);
+        QCOMPARE(current(room.exams, QStringLiteral("ADI")), QStringLiteral("b"));
+        QCOMPARE(current(room.exams, QStringLiteral("SIKAYETI")), QStringLiteral("nezle"));
+    }
+
+    // Reloading a whole table leaves the event loop free: a timer is served before the records
+    // read show, and the records are those stored.
+    void reloadLeavesTheEventLoopFree()
+    {
+        ServerClinicFixture fx;
+        fx.run({}, QStringLiteral(
+                       "INSERT INTO YAPGEREK (ADI, PNO) SELECT 'x', 3 FROM generate_series(1, 20000)"));
+        LinkedClinicTables room(fx);
+        room.open();
+        room.patients->next();
+        fx.run({}, QStringLiteral("INSERT INTO YAPGEREK (ADI, PNO) VALUES ('d', 2)"));
+        int ticks = 0;
+        int ticksBeforeShown = -1;
+        QTimer ticker;
+        ticker.setInterval(1);
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        connect(room.exams.get(), &Table::recordsChanged, [&] {
+            if (ticksBeforeShown < 0)
+                ticksBeforeShown = ticks;
+        });
+        room.exams->refresh();
+        QCoreApplication::processEvents();
+        QCOMPARE(column(*room.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+        ticker.start();
+        QTRY_COMPARE_WITH_TIMEOUT(column(*room.exams, QStringLiteral("ADI")), QStringList({"b", "c", "d"}),
+                                  5000);
+        QVERIFY2(ticksBeforeShown > 0, qPrintable(QString::number(ticksBeforeShown)));
+        room.patients->next();
+        QCOMPARE(room.exams->recordCount(), 20000);
     }
 
     // A workstation that only looks on follows again after the server was restarted, with
