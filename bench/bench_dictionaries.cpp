@@ -5,8 +5,9 @@
 // toolbar button to its grid showing rows, and resident memory with both lookup pages open.
 // The alias folder (esptoeng.db and engtoesp.db) is the first argument; scripts/bench runs
 // this once for the FreeDict sample and once for GCIDE and WordNet, each in its own process.
+#include "BenchSetup.h"
+#include "MainWindowBench.h"
 #include "ResidentMemory.h"
-#include "app/Pages.h"
 #include "db/Table.h"
 #include "dictionary/LookupFrame.h"
 #include "shell/MainForm.h"
@@ -79,8 +80,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velorin::widgets::TApplication application(argc, argv);
-    application.setErrorHandler(
-        [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    velorin::bench::reportErrorsOnStderr(application);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_dictionaries ALIAS_FOLDER [LABEL]\n");
         return 2;
@@ -88,21 +88,14 @@ int main(int argc, char** argv)
     const QString folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString label = argc > 2 ? QString::fromLocal8Bit(argv[2]) : folder;
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("aliases.ini"));
-    {
-        QFile f(ini);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        QTextStream(&f) << "[espanol]\npath=" << folder << "\n";
-    }
-    qputenv("VELORIN_ALIASES", ini.toUtf8());
-    velorin::shell::PageRegistry registry;
-    velorin::app::registerPages(registry);
-    const double before = megabytes(velorin::bench::residentBytes());
-    velorin::shell::TfrmMain window(registry, dir.filePath(QStringLiteral("velorin.ini")));
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!velorin::bench::useAliases(dir.filePath(QStringLiteral("aliases.ini")), QStringLiteral("espanol"),
+                                    QStringLiteral("path=") + folder))
         return 1;
+    const double before = megabytes(velorin::bench::residentBytes());
+    velorin::bench::MainWindowBench main(dir.path());
+    if (!main.shown())
+        return 1;
+    velorin::shell::TfrmMain& window = *main.window;
     int spanishRows = 0;
     int englishRows = 0;
     const double spanish =

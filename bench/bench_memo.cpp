@@ -10,8 +10,9 @@
 // translation is one line of 10 MB (memo_open_10mb_ms). Prints one
 // name=value line per figure. An optional argument caps the sizes measured, in KB (a slow memo
 // takes minutes on the largest).
+#include "BenchSetup.h"
 #include "DictdImporter.h"
-#include "app/Pages.h"
+#include "MainWindowBench.h"
 #include "dictionary/CustomFramingFrame.h"
 #include "shell/MainForm.h"
 #include "widgets/core/TApplication.h"
@@ -74,8 +75,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velorin::widgets::TApplication application(argc, argv);
-    application.setErrorHandler(
-        [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    velorin::bench::reportErrorsOnStderr(application);
     const int capKb = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1 << 30;
 
     QTemporaryDir dir;
@@ -89,20 +89,13 @@ int main(int argc, char** argv)
               [](const auto& x, const auto& y) { return x.headword < y.headword; });
     velorin::tools::DictdImporter::write(entries, dir.filePath(QStringLiteral("espanol/esptoeng.db")),
                                          QStringLiteral("Esp"), QStringLiteral("Eng"));
-    {
-        QFile ini(dir.filePath(QStringLiteral("aliases.ini")));
-        if (!ini.open(QIODevice::WriteOnly))
-            return 1;
-        QTextStream(&ini) << "[espanol]\npath=espanol\n";
-    }
-    qputenv("VELORIN_ALIASES", dir.filePath(QStringLiteral("aliases.ini")).toUtf8());
-
-    velorin::shell::PageRegistry registry;
-    velorin::app::registerPages(registry);
-    velorin::shell::TfrmMain window(registry, dir.filePath(QStringLiteral("velorin.ini")));
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!velorin::bench::useAliases(dir.filePath(QStringLiteral("aliases.ini")), QStringLiteral("espanol"),
+                                    QStringLiteral("path=") + dir.filePath(QStringLiteral("espanol"))))
         return 1;
+    velorin::bench::MainWindowBench main(dir.path());
+    if (!main.shown())
+        return 1;
+    velorin::shell::TfrmMain& window = *main.window;
     QElapsedTimer opening;
     opening.start();
     QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("RzBitBtn1")), Qt::LeftButton);

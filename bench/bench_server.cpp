@@ -15,6 +15,7 @@
 //   server_inserts_per_s    examinations saved by 8 workstations at once
 // With --writer CONNINFO N it is one of those workstations: it opens the table, prints
 // "ready", waits for a line on its standard input, saves N examinations and prints "done".
+#include "BenchSetup.h"
 #include "ClinicGenerator.h"
 #include "EventLoopHold.h"
 #include "PgServer.h"
@@ -111,14 +112,6 @@ void makeClinic(const QString& folder)
                     "YAPGEREK)")
                     .arg(list)
                     .arg(kExaminations));
-}
-
-void useAliases(const QString& file, const QString& line)
-{
-    QFile ini(file);
-    ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QTextStream(&ini) << "[dorhasta]\n" << line << "\n";
-    qputenv("VELORIN_ALIASES", QFile::encodeName(file));
 }
 
 // Milliseconds to create the examination page, which opens both tables; the median of five.
@@ -235,8 +228,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velorin::widgets::TApplication application(argc, argv);
-    application.setErrorHandler(
-        [](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    velorin::bench::reportErrorsOnStderr(application);
     PgServer server;
     PgServer::Options options;
     options.fsync = true;
@@ -253,9 +245,9 @@ int main(int argc, char** argv)
                                                    connection);
 
     const QString ini = dir.filePath(QStringLiteral("aliases.ini"));
-    useAliases(ini, QStringLiteral("path=") + folder);
+    velorin::bench::useAliases(ini, QStringLiteral("dorhasta"), QStringLiteral("path=") + folder);
     const double sqlite = pageOpen();
-    useAliases(ini, QStringLiteral("server=") + connection);
+    velorin::bench::useAliases(ini, QStringLiteral("dorhasta"), QStringLiteral("server=") + connection);
     const double onServer = pageOpen();
 
     const double post = medianPost(connection);

@@ -109,11 +109,6 @@ void pressInGrid(const Session& s, std::initializer_list<Qt::Key> keys)
         QTest::keyClick(g, key);
 }
 
-void clickNavigator(const Session& s, const char* name, Nav::NavigateButton button)
-{
-    s.click(s.control<Nav>(name)->button(button));
-}
-
 // Opens the finder's list with a click and clicks the patient's row.
 void chooseInFinder(const Session& s, const QString& name)
 {
@@ -189,8 +184,7 @@ const std::map<QString, Move>& moves()
         {QStringLiteral("saved with a date"),
          [](const Session& s) {
              startWith(s, QStringLiteral("yeni"));
-             s.click(s.control<QWidget>("DBEdit3"));
-             type(QStringLiteral("2024-02-15"));
+             s.typeInto("DBEdit3", QStringLiteral("2024-02-15"));
              s.clickButton("RzBitBtn1");
          }},
         {QStringLiteral("patient changed and back with the navigator"),
@@ -220,21 +214,20 @@ const std::map<QString, Move>& moves()
         {QStringLiteral("cancel of an edit on the record navigator"),
          [](const Session& s) {
              clickRow(s, QStringLiteral("Baş ağrısı"));
-             clickNavigator(s, "DBNavigator1", Nav::nbEdit);
-             s.click(s.control<QWidget>("DBMemo1"));
-             type(QStringLiteral(" ve ateş"));
-             clickNavigator(s, "DBNavigator1", Nav::nbCancel);
+             s.clickNavigator("DBNavigator1", Nav::nbEdit);
+             s.typeInto("DBMemo1", QStringLiteral(" ve ateş"));
+             s.clickNavigator("DBNavigator1", Nav::nbCancel);
          }},
         {QStringLiteral("record navigator moves while a record is pending"),
          [](const Session& s) {
              clickRow(s, QStringLiteral("Baş ağrısı"));
              startWith(s, QStringLiteral("yeni"));
-             clickNavigator(s, "DBNavigator1", Nav::nbNext);
+             s.clickNavigator("DBNavigator1", Nav::nbNext);
          }},
         {QStringLiteral("record navigator edit"),
          [](const Session& s) {
              clickRow(s, QStringLiteral("Mide bulantısı"));
-             clickNavigator(s, "DBNavigator1", Nav::nbEdit);
+             s.clickNavigator("DBNavigator1", Nav::nbEdit);
          }},
     };
     return all;

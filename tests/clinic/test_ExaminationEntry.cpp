@@ -264,9 +264,7 @@ private Q_SLOTS:
         QLocale::setDefault(locale);
         Session s;
         const QString complaint = QStringLiteral("Baş ağrısı, öksürük; İĞNE ışık çÇ ÜüŞ");
-        s.startWithComplaint(complaint);
-        s.click(s.control<QWidget>("DBEdit3"));
-        type(typed);
+        startWithDate(s, complaint, typed);
         // Each key only marks the box: no message, nothing written yet.
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
         QCOMPARE(s.control<widgets::TDBEdit>("DBEdit3")->text(), typed);
@@ -293,10 +291,7 @@ private Q_SLOTS:
     void impossibleDateKeepsTheRecordPendingAndTheText()
     {
         Session s;
-        s.startWithComplaint(QStringLiteral("ateş"));
-        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
-        s.click(dateBox);
-        type(QStringLiteral("13/45/2026"));
+        auto* dateBox = startWithDate(s, QStringLiteral("ateş"), QStringLiteral("13/45/2026"));
         QVERIFY(m_errors.isEmpty());
         s.clickButton("RzBitBtn1");
         QCOMPARE(m_errors, QStringList{QStringLiteral("'13/45/2026' is not a valid date and time")});
@@ -307,9 +302,7 @@ private Q_SLOTS:
 
         // Posting through the record navigator asks the box again: the same error, still pending.
         m_errors.clear();
-        auto* navigator = s.control<widgets::TDBNavigator>("DBNavigator1");
-        s.scrollTo(navigator);
-        QTest::mouseClick(navigator->button(widgets::TDBNavigator::nbPost), Qt::LeftButton);
+        s.clickNavigator("DBNavigator1", widgets::TDBNavigator::nbPost);
         QCOMPARE(m_errors, QStringList{QStringLiteral("'13/45/2026' is not a valid date and time")});
         QCOMPARE(s.page->examinations()->state(), db::DataSetState::Insert);
         QCOMPARE(dateBox->text(), QStringLiteral("13/45/2026"));
@@ -321,18 +314,13 @@ private Q_SLOTS:
         type(QStringLiteral("12/11/2026"));
         m_errors.clear();
         s.clickButton("RzBitBtn1");
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
-        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
-                 QStringLiteral("ateş"));
+        verifyStored(s, QStringLiteral("2026-12-11"), QStringLiteral("ateş"));
     }
 
     void impossibleDateLeftWithTabComesBackIntoViewSelected()
     {
         Session s;
-        s.startWithComplaint(QStringLiteral("baş dönmesi"));
-        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
-        s.click(dateBox);
-        type(QStringLiteral("2/30/2025"));
+        auto* dateBox = startWithDate(s, QStringLiteral("baş dönmesi"), QStringLiteral("2/30/2025"));
         QTest::keyClick(dateBox, Qt::Key_Tab);
         QCOMPARE(m_errors, QStringList{QStringLiteral("'2/30/2025' is not a valid date and time")});
         // The box in error is in view with the focus and its text selected.
@@ -343,18 +331,13 @@ private Q_SLOTS:
         m_errors.clear();
         type(QStringLiteral("3/2/2025"));
         s.clickButton("RzBitBtn1");
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
-        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2025-03-02%'")),
-                 QStringLiteral("baş dönmesi"));
+        verifyStored(s, QStringLiteral("2025-03-02"), QStringLiteral("baş dönmesi"));
     }
 
     void escGivesBackTheFieldsValue()
     {
         Session s;
-        s.startWithComplaint(QStringLiteral("x"));
-        auto* dateBox = s.control<widgets::TDBEdit>("DBEdit3");
-        s.click(dateBox);
-        type(QStringLiteral("12/11/2026"));
+        auto* dateBox = startWithDate(s, QStringLiteral("x"), QStringLiteral("12/11/2026"));
         QTest::keyClick(dateBox, Qt::Key_Escape);
         QCOMPARE(dateBox->text(), QString());
         QVERIFY(!dateBox->modified());
@@ -379,13 +362,9 @@ private Q_SLOTS:
         accessible->editableTextInterface()->insertText(0, QStringLiteral("göğüs ağrısı"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("göğüs ağrısı"));
         s.control<widgets::TDBEdit>("DBEdit3")->setText(QStringLiteral("2026-12-11"));
-        auto* navigator = s.control<widgets::TDBNavigator>("DBNavigator1");
-        s.scrollTo(navigator);
-        QTest::mouseClick(navigator->button(widgets::TDBNavigator::nbPost), Qt::LeftButton);
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        s.clickNavigator("DBNavigator1", widgets::TDBNavigator::nbPost);
+        verifyStored(s, QStringLiteral("2026-12-11"), QStringLiteral("göğüs ağrısı"));
         QCOMPARE(s.page->examinations()->state(), db::DataSetState::Browse);
-        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
-                 QStringLiteral("göğüs ağrısı"));
     }
 
     void dateSetWithoutLeavingTheBoxCountsOnSave()
@@ -400,9 +379,7 @@ private Q_SLOTS:
         accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         // The accessible press animates the click, which lands a moment later.
         QTRY_COMPARE(s.page->examinations()->state(), db::DataSetState::Browse);
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
-        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-10%'")),
-                 QStringLiteral("odak"));
+        verifyStored(s, QStringLiteral("2026-12-10"), QStringLiteral("odak"));
     }
 
     void calendarDateIsWrittenOnSave()
@@ -414,9 +391,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dateEdit));
         dateEdit->setDate(QDate(2026, 12, 11));
         s.clickButton("RzBitBtn1");
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
-        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '2026-12-11%'")),
-                 QStringLiteral("takvim"));
+        verifyStored(s, QStringLiteral("2026-12-11"), QStringLiteral("takvim"));
     }
 
     void pendingTextIsStoredWhenAnotherRecordStarts()
@@ -430,6 +405,22 @@ private Q_SLOTS:
     }
 
 private:
+    // Starts a record with its complaint, then clicks into the date box and types `date`.
+    static widgets::TDBEdit* startWithDate(const Session& s, const QString& complaint, const QString& date)
+    {
+        s.startWithComplaint(complaint);
+        s.typeInto("DBEdit3", date);
+        return s.control<widgets::TDBEdit>("DBEdit3");
+    }
+
+    // The record was stored without a message: the file holds `complaint` under `date`
+    // (yyyy-MM-dd).
+    void verifyStored(const Session& s, const QString& date, const QString& complaint) const
+    {
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+        QCOMPARE(stored(s.clinic, "SIKAYETI", QStringLiteral("TARIH LIKE '%1%'").arg(date)), complaint);
+    }
+
     QStringList m_errors;
 };
 

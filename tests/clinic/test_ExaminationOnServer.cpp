@@ -2,34 +2,22 @@
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
 #include "ClinicGenerator.h"
+#include "ExaminationWindow.h"
 #include "PgServer.h"
 #include "TableCopier.h"
 #include "TestMain.h"
-#include "clinic/TabsFrame.h"
 #include "db/PgConnection.h"
 #include "db/Table.h"
-#include "shell/MainForm.h"
-#include "shell/PageRegistry.h"
 #include "widgets/core/TApplication.h"
-#include "widgets/data/TDBGrid.h"
 #include "widgets/data/TDBMemo.h"
-#include "widgets/data/TDBNavigator.h"
 
-#include <QAbstractItemModel>
 #include <QDir>
-#include <QMenu>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <memory>
 
 using namespace velorin;
-using velorin::clinic::TFmeTabs;
-using velorin::shell::PageRegistry;
-using velorin::shell::TfrmMain;
 using velorin::widgets::TApplication;
 
 namespace {
@@ -94,82 +82,30 @@ private:
     db::PgConnection m_db;
 };
 
-template <class W> W* child(const QObject& page, const char* name)
+// One workstation: the real main window with the examination page. Two of them take turns,
+// so each step begins by making this one the active window.
+struct Workstation : ExaminationWindow
 {
-    W* w = page.findChild<W*>(QLatin1String(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-void type(const QString& text)
-{
-    for (const QChar c : text) {
-        QWidget* focused = QApplication::focusWidget();
-        QVERIFY(focused);
-        if (c.unicode() < 128)
-            QTest::keyClick(focused, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// One workstation: the real main window with the examination page, reached through Demo > "Tabs".
-struct Workstation
-{
-    QTemporaryDir settings;
-    PageRegistry registry;
-    std::unique_ptr<TfrmMain> window;
-    TFmeTabs* page = nullptr;
-    QScrollArea* scrollBox = nullptr;
-
-    Workstation()
-    {
-        registry.addPage(QStringLiteral("TFmeTabs"), [] { return std::make_unique<TFmeTabs>(); });
-        window = std::make_unique<TfrmMain>(registry, settings.filePath(QStringLiteral("velorin.ini")));
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qFatal("the main window was not shown");
-        window->activateWindow();
-        QMenu* demo = window->findChild<QMenu*>(QStringLiteral("mnuDemo"));
-        for (QAction* action : demo->actions()) {
-            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Tabs"))
-                action->trigger();
-        }
-        page = window->findChild<TFmeTabs*>();
-        if (!page)
-            qFatal("Demo > Tabs shows no examination page");
-        scrollBox = child<QScrollArea>(*page, "ScrollBox");
-    }
-
-    template <class W> W* control(const char* name) const { return child<W>(*page, name); }
-
-    // Scrolls the record area so the control shows and clicks the middle of what shows.
-    void click(QWidget* w) const
+    void activate() const
     {
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
-        scrollBox->ensureWidgetVisible(w, 0, 0);
-        const QRect shown =
-            QRect(w->mapTo(scrollBox->viewport(), QPoint(0, 0)), w->size()) & scrollBox->viewport()->rect();
-        QVERIFY2(!shown.isEmpty(), qPrintable(w->objectName()));
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(scrollBox->viewport(), shown.center()));
     }
-    void clickButton(const char* name) const { click(control<QPushButton>(name)); }
+    void clickButton(const char* name) const
+    {
+        activate();
+        ExaminationWindow::clickButton(name);
+    }
     void clickNavigator(widgets::TDBNavigator::NavigateButton button) const
     {
-        auto* navigator = control<widgets::TDBNavigator>("DBNavigator1");
-        scrollBox->ensureWidgetVisible(navigator, 0, 0);
-        QTest::mouseClick(navigator->button(button), Qt::LeftButton);
+        activate();
+        ExaminationWindow::clickNavigator("DBNavigator1", button);
     }
-    // Clicks into the box and types at the end of its text.
     void typeInto(const char* name, const QString& text) const
     {
-        click(control<QWidget>(name));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-        type(text);
+        activate();
+        ExaminationWindow::typeInto(name, text);
     }
-    int rows() const { return control<widgets::TDBGrid>("cxGrid1")->model()->rowCount(); }
     QString memo() const { return control<widgets::TDBMemo>("DBMemo1")->toPlainText(); }
 };
 

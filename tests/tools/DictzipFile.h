@@ -116,4 +116,13 @@ inline void writeFile(const QString& path, const QByteArray& data)
     file.write(data);
 }
 
+// The sample dictionary as t.index and t.dict.dz in `folder`, its text in chunks of
+// `chunkLength` bytes.
+inline void writeSampleDictd(const QString& folder, int chunkLength = 16)
+{
+    const Dictionary d = sample();
+    writeFile(folder + QStringLiteral("/t.index"), d.index);
+    writeFile(folder + QStringLiteral("/t.dict.dz"), dictzip(d.text, chunkLength));
+}
+
 } // namespace velorin::tests

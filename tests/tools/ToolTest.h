@@ -4,6 +4,7 @@
 #pragma once
 
 #include "VelorinDbTool.h"
+#include "db/Table.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +13,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTextStream>
+#include <unistd.h>
 
 namespace velorin::tests {
 
@@ -51,6 +54,39 @@ protected:
             entries << entry;
         }
         return entries;
+    }
+
+    // Opens `table` on the file `name` in `folder`, in the order of the index `index` if one is
+    // named.
+    static void openTable(db::Table& table, const QString& folder, const QString& name,
+                          const QString& index = {})
+    {
+        db::Aliases aliases;
+        aliases.add(QStringLiteral("own"), folder);
+        table.setAliases(aliases);
+        table.setDatabaseName(QStringLiteral("own"));
+        table.setTableName(name);
+        table.setIndexName(index);
+        table.open();
+    }
+
+    // Gives the file `target` a second name, `name` (a hard link).
+    static bool hardLink(const QString& target, const QString& name)
+    {
+        return ::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0;
+    }
+
+    // The import of `arguments` would write its table over `source`, one of its own sources:
+    // it is refused, saying so, and leaves `folder` as it was.
+    void verifyOwnSourceRefused(const QStringList& arguments, const QString& folder, const QString& table,
+                                const QString& source)
+    {
+        const QStringList before = snapshot(folder);
+        QCOMPARE(run(arguments), 1);
+        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
+                                      .arg(table, source)),
+                 qPrintable(m_err));
+        QCOMPARE(snapshot(folder), before);
     }
 
     QString m_out;

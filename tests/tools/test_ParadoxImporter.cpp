@@ -213,18 +213,6 @@ const QList<PxField> everyKind{
 class TestParadoxImporter : public velorin::tests::ToolTest
 {
     Q_OBJECT
-private:
-    void open(Table& table, const QString& folder, const QString& name, const QString& index = {})
-    {
-        velorin::db::Aliases aliases;
-        aliases.add("own", folder);
-        table.setAliases(aliases);
-        table.setDatabaseName("own");
-        table.setTableName(name);
-        table.setIndexName(index);
-        table.open();
-    }
-
 private Q_SLOTS:
     void everyKindOfFieldKeepsItsValueAndEmptyFieldsAreNull()
     {
@@ -298,7 +286,7 @@ private Q_SLOTS:
             sqlite3_close(db);
         }
         Table table;
-        open(table, target.path(), "kinds.db");
+        openTable(table, target.path(), "kinds.db");
         QCOMPARE(table.fieldNames(), QStringList({"Id", "Name", "Small", "Price", "Cost", "Born", "Opens",
                                                   "Seen", "Paid", "Notes", "Styled", "Exact"}));
         const QList<FieldType> types{FieldType::Integer, FieldType::Text,     FieldType::Integer,
@@ -379,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(run(arguments), 0);
         QVERIFY2(m_out.contains("text from " + reported), qPrintable(m_out));
         Table table;
-        open(table, target.path(), "cp.db");
+        openTable(table, target.path(), "cp.db");
         QCOMPARE(table.valueAt(0, 0).toString(), expected);
         QCOMPARE(table.valueAt(0, 1).toString(), expected + expected + expected);
     }
@@ -403,7 +391,7 @@ private Q_SLOTS:
                       "--index", "pn1:PNO", "--index", "byname:adi,TARIH"}),
                  0);
         Table table;
-        open(table, target.path(), "YAPGEREK.DB", "pn1");
+        openTable(table, target.path(), "YAPGEREK.DB", "pn1");
         QCOMPARE(table.field(0)->dataType(), FieldType::AutoIncrement);
         QStringList order;
         for (int row = 0; row < table.recordCount(); ++row)
@@ -447,7 +435,7 @@ private Q_SLOTS:
                      .bytes,
                  QByteArray("Code"));
         Table serials;
-        open(serials, target.path(), "codes.db");
+        openTable(serials, target.path(), "codes.db");
         QCOMPARE(serials.field(1)->dataType(), FieldType::AutoIncrement);
     }
 
@@ -542,15 +530,9 @@ private Q_SLOTS:
         px.records = {{QByteArray("uno"), QByteArray(300, 'n')}};
         writeParadox(dir.filePath("T.DB"), px);
         QVERIFY(QFile::link(dir.filePath("T.MB"), dir.filePath("link.db")));
-        QCOMPARE(::link(QFile::encodeName(dir.filePath("T.DB")).constData(),
-                        QFile::encodeName(dir.filePath("hard.db")).constData()),
-                 0);
-        const QStringList before = snapshot(dir.path());
-        QCOMPARE(run({"import-paradox", dir.filePath("T.DB"), dir.filePath(table)}), 1);
-        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
-                                      .arg(dir.filePath(table), dir.filePath(source))),
-                 qPrintable(m_err));
-        QCOMPARE(snapshot(dir.path()), before);
+        QVERIFY(hardLink(dir.filePath("T.DB"), dir.filePath("hard.db")));
+        verifyOwnSourceRefused({"import-paradox", dir.filePath("T.DB"), dir.filePath(table)}, dir.path(),
+                               dir.filePath(table), dir.filePath(source));
     }
 
     // The header's field list is damaged in one place: a field's type byte, or the code page.
@@ -645,7 +627,7 @@ private Q_SLOTS:
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
         QCOMPARE(snapshot(source.path()), before);
         Table table;
-        open(table, target.path(), "t.db");
+        openTable(table, target.path(), "t.db");
         QCOMPARE(table.valueAt(0, 1).toString(), QString(300, 'n'));
         QCOMPARE(table.valueAt(1, 1).toString(), QStringLiteral("short"));
         QVERIFY(QFile::setPermissions(source.path(), browsable | QFile::WriteOwner));
@@ -669,7 +651,7 @@ private Q_SLOTS:
             run({"import-paradox", source.filePath("W.DB"), target.filePath("w.db"), "--encoding", "850"}),
             0);
         Table table;
-        open(table, target.path(), "w.db");
+        openTable(table, target.path(), "w.db");
         QCOMPARE(table.valueAt(1, 0).toString(), QStringLiteral("badü"));
     }
 
@@ -813,7 +795,7 @@ private Q_SLOTS:
         arguments[2].replace("DIR", target.path());
         QCOMPARE(run(arguments), 0);
         Table converted;
-        open(converted, target.path(), "YAPGEREK.DB", "pn1");
+        openTable(converted, target.path(), "YAPGEREK.DB", "pn1");
         QCOMPARE(converted.valueAt(0, 2).toString(), QStringLiteral("Öksürük"));
         QCOMPARE(converted.valueAt(1, 2).toString(), QStringLiteral("Baş ağrısı"));
     }

@@ -3,6 +3,7 @@
 
 #include "DictionaryOrderCheck.h"
 #include "DictzipFile.h"
+#include "ImportCommands.h"
 #include "StarDictImporter.h"
 #include "TestMain.h"
 #include "ToolTest.h"
@@ -13,11 +14,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 #include <zlib.h>
 
 using velorin::db::Table;
 using velorin::tests::dictzip;
+using velorin::tests::importStarDict;
 using velorin::tools::StarDictImporter;
 using velorin::tools::VelorinDbTool;
 
@@ -160,13 +161,8 @@ private:
     // The table's records as "headword=translation".
     QStringList records(const QString& folder, const QString& name)
     {
-        velorin::db::Aliases aliases;
-        aliases.add("espanol", folder);
         Table table;
-        table.setAliases(aliases);
-        table.setDatabaseName("espanol");
-        table.setTableName(name);
-        table.open();
+        openTable(table, folder, name);
         // Both are text fields, so that a search may run on either.
         if (table.field(0)->dataType() != velorin::db::FieldType::Text ||
             table.field(1)->dataType() != velorin::db::FieldType::Text)
@@ -227,9 +223,7 @@ private Q_SLOTS:
         StarDict d = sample();
         d.synonyms = {{"abode", 3}, {"caballero", 4}, {"Señora", 4}, {"zzz", 0}};
         writeStarDict(dir.filePath("d"), d);
-        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath("t.db"), "--headword", "English",
-                      "--translation", "Espanol"}),
-                 0);
+        QCOMPARE(run(importStarDict(dir.path(), "t.db", "English", "Espanol")), 0);
         QVERIFY2(m_out.contains("6 words (wordcount), 4 synonyms (synwordcount), 10 records"),
                  qPrintable(m_out));
         QCOMPARE(records(dir.path(), "t.db"),
@@ -268,9 +262,7 @@ private Q_SLOTS:
                 {"verde", {{'x', "<k>verde</k>\n<dtrn>green</dtrn>"}, {'y', "lǜ"}, {'l', "gr\xfcn"}}});
         }
         writeStarDict(dir.filePath("d"), d);
-        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath("t.db"), "--headword", "Esp",
-                      "--translation", "Eng"}),
-                 0);
+        QCOMPARE(run(importStarDict(dir.path(), "t.db")), 0);
         QStringList expected{"casa=ˈkasa\nhouse,\nhome & hearth\nfem.", "perro=ˈpero\ndog\n<animal> ñ"};
         if (sequence.isEmpty()) {
             expected << "rojo=red\ncrimson\nscarlet"
@@ -374,9 +366,7 @@ private Q_SLOTS:
             rewrite("d.dict.dz",
                     [](QByteArray& data) { data[data.size() - 12] = char(data[data.size() - 12] ^ 0x5a); });
         const QStringList before = filesIn(dir.path());
-        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath("t.db"), "--headword", "Esp",
-                      "--translation", "Eng"}),
-                 1);
+        QCOMPARE(run(importStarDict(dir.path(), "t.db")), 1);
         QVERIFY2(m_err.startsWith("velorin-db: ") && m_err.contains(expected), qPrintable(m_err));
         QCOMPARE(filesIn(dir.path()), before);
     }
@@ -417,17 +407,9 @@ private Q_SLOTS:
         writeStarDict(dir.filePath("d"), d);
         QVERIFY(QFile::link(dir.filePath("d.dict"), dir.filePath("link.db")));
         if (!compressed)
-            QCOMPARE(::link(QFile::encodeName(dir.filePath("d.idx")).constData(),
-                            QFile::encodeName(dir.filePath("hard.db")).constData()),
-                     0);
-        const QStringList before = snapshot(dir.path());
-        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath(table), "--headword", "Esp",
-                      "--translation", "Eng"}),
-                 1);
-        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
-                                      .arg(dir.filePath(table), dir.filePath(source))),
-                 qPrintable(m_err));
-        QCOMPARE(snapshot(dir.path()), before);
+            QVERIFY(hardLink(dir.filePath("d.idx"), dir.filePath("hard.db")));
+        verifyOwnSourceRefused(importStarDict(dir.path(), table), dir.path(), dir.filePath(table),
+                               dir.filePath(source));
     }
 
     // Latin-1 in one place of the dictionary; the error names the file, the entry and the
@@ -474,13 +456,7 @@ private Q_SLOTS:
                            "a",
                            1}};
         writeStarDict(dir.filePath("d"), d);
-        QStringList arguments{"import-stardict",
-                              dir.filePath("d.ifo"),
-                              dir.filePath("t.db"),
-                              "--headword",
-                              "Esp",
-                              "--translation",
-                              "Eng"};
+        QStringList arguments = importStarDict(dir.path(), "t.db");
         if (!encoding.isEmpty())
             arguments << "--encoding" << encoding;
         const int code = run(arguments);
@@ -511,9 +487,7 @@ private Q_SLOTS:
         StarDict d = sample();
         d.entries[0].word = "\xef\xbb\xbf" + d.entries[0].word;
         writeStarDict(dir.filePath("d"), d);
-        QCOMPARE(run({"import-stardict", dir.filePath("d.ifo"), dir.filePath("t.db"), "--headword", "Esp",
-                      "--translation", "Eng"}),
-                 0);
+        QCOMPARE(run(importStarDict(dir.path(), "t.db")), 0);
         QCOMPARE(records(dir.path(), "t.db").first(), QStringLiteral("a=to, at\nin"));
     }
 

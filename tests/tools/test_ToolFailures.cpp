@@ -5,7 +5,7 @@
 // a rival process and a folder it may not write. Every failure ends with a message and a
 // non-zero exit and leaves no table file behind.
 #include "DictzipFile.h"
-
+#include "ImportCommands.h"
 #include "ReachableTool.h"
 #include "Sanitizers.h"
 #include "TestMain.h"
@@ -63,6 +63,16 @@ void limit(int resource, rlim_t bytes)
 QStringList tableFiles(const QString& folder)
 {
     return QDir(folder).entryList({"*.db*", "*.DB*", ".*tmp*"}, QDir::Files | QDir::Hidden);
+}
+
+// The run failed as it should: exit code 1, an error that begins with `start`, and no table
+// file left in `folder`.
+void verifyFailedCleanly(const Run& run, const QString& start, const QString& folder)
+{
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(start), qPrintable(run.err));
+    QCOMPARE(tableFiles(folder), QStringList());
 }
 
 // A gzip stream (no dictzip chunk table) that inflates to `mebibytes` MiB of zeros from
@@ -163,14 +173,9 @@ private Q_SLOTS:
             dz = zeroBomb(1024);
         writeFile(dir.filePath("t.index"), d.index);
         writeFile(dir.filePath("t.dict.dz"), dz);
-        const Run run = runTool({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                                 dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"},
-                                [] { limit(RLIMIT_AS, rlim_t(768) << 20); });
-        QVERIFY2(!run.crashed, qPrintable(run.err));
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("velorin-db: "), qPrintable(run.err));
+        const Run run = runTool(importDictd(dir.path(), "x.db"), [] { limit(RLIMIT_AS, rlim_t(768) << 20); });
+        verifyFailedCleanly(run, "velorin-db: ", dir.path());
         QVERIFY2(run.err.contains(expected), qPrintable(run.err));
-        QCOMPARE(tableFiles(dir.path()), QStringList());
     }
 
     // A device, a pipe or a folder in the place of a source never ends or never starts: it
@@ -206,9 +211,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, kind);
         QTemporaryDir dir;
-        const Dictionary d = sample();
-        writeFile(dir.filePath("t.index"), d.index);
-        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        writeSampleDictd(dir.path());
         writeStarDict(dir.filePath("d"));
         const QString path = dir.filePath(source);
         QVERIFY(QFile::remove(path));
@@ -218,29 +221,12 @@ private Q_SLOTS:
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         if (kind == "folder")
             QVERIFY(QDir(dir.path()).mkdir(source));
-        const QStringList arguments = command == "import-dictd" ? QStringList{command,
-                                                                              dir.filePath("t.index"),
-                                                                              dir.filePath("t.dict.dz"),
-                                                                              dir.filePath("x.db"),
-                                                                              "--headword",
-                                                                              "Esp",
-                                                                              "--translation",
-                                                                              "Eng"}
-                                                                : QStringList{command,
-                                                                              dir.filePath("d.ifo"),
-                                                                              dir.filePath("x.db"),
-                                                                              "--headword",
-                                                                              "Esp",
-                                                                              "--translation",
-                                                                              "Eng"};
+        const QStringList arguments =
+            command == "import-dictd" ? importDictd(dir.path(), "x.db") : importStarDict(dir.path(), "x.db");
         const Run run = runTool(
             arguments, [] { limit(RLIMIT_AS, rlim_t(768) << 20); }, 20'000);
-        QVERIFY2(!run.crashed, qPrintable(run.err));
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(
-            run.err.startsWith(QStringLiteral("velorin-db: %1: not a regular file (a %2)").arg(path, kind)),
-            qPrintable(run.err));
-        QCOMPARE(tableFiles(dir.path()), QStringList());
+        verifyFailedCleanly(run, QStringLiteral("velorin-db: %1: not a regular file (a %2)").arg(path, kind),
+                            dir.path());
     }
 
     // Sizes the files declare bound what is inflated, however much more the data holds: here
@@ -268,26 +254,9 @@ private Q_SLOTS:
         writeStarDict(dir.filePath("d"));
         QVERIFY(QFile::remove(dir.filePath("d.idx")));
         writeFile(dir.filePath("d.idx.gz"), zeroBomb(64, 13));
-        const QStringList arguments = command == "import-dictd" ? QStringList{command,
-                                                                              dir.filePath("t.index"),
-                                                                              dir.filePath("t.dict.dz"),
-                                                                              dir.filePath("x.db"),
-                                                                              "--headword",
-                                                                              "Esp",
-                                                                              "--translation",
-                                                                              "Eng"}
-                                                                : QStringList{command,
-                                                                              dir.filePath("d.ifo"),
-                                                                              dir.filePath("x.db"),
-                                                                              "--headword",
-                                                                              "Esp",
-                                                                              "--translation",
-                                                                              "Eng"};
-        const Run run = runTool(arguments);
-        QVERIFY2(!run.crashed, qPrintable(run.err));
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("velorin-db: " + dir.path() + "/" + expected), qPrintable(run.err));
-        QCOMPARE(tableFiles(dir.path()), QStringList());
+        const QStringList arguments =
+            command == "import-dictd" ? importDictd(dir.path(), "x.db") : importStarDict(dir.path(), "x.db");
+        verifyFailedCleanly(runTool(arguments), "velorin-db: " + dir.path() + "/" + expected, dir.path());
     }
 
     void sameFieldNameTwiceLeavesNoFile_data()
@@ -305,14 +274,10 @@ private Q_SLOTS:
         QFETCH(QString, headword);
         QFETCH(QString, translation);
         QTemporaryDir dir;
-        const Dictionary d = sample();
-        writeFile(dir.filePath("t.index"), d.index);
-        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
-        const Run run = runTool({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                                 dir.filePath("x.db"), "--headword", headword, "--translation", translation});
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("velorin-db: ") && run.err.contains("x.db"), qPrintable(run.err));
-        QCOMPARE(tableFiles(dir.path()), QStringList());
+        writeSampleDictd(dir.path());
+        const Run run = runTool(importDictd(dir.path(), "x.db", headword, translation));
+        verifyFailedCleanly(run, "velorin-db: ", dir.path());
+        QVERIFY2(run.err.contains("x.db"), qPrintable(run.err));
     }
 
     // Each file may grow only to a limit: below both tables, between the smaller and the
@@ -348,9 +313,7 @@ private Q_SLOTS:
             QCOMPARE(tableFiles(dir.path()), QStringList({"HASTA.DB", "YAPGEREK.DB"}));
             return;
         }
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.startsWith("velorin-db: "), qPrintable(run.err));
-        QCOMPARE(tableFiles(dir.path()), QStringList());
+        verifyFailedCleanly(run, "velorin-db: ", dir.path());
         // Nothing is left in the way of a second try.
         QCOMPARE(runTool({"create-clinic", dir.path(), "--patients", "400"}).exitCode, 0);
     }
@@ -396,9 +359,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("out"));
-        const Dictionary d = sample();
-        writeFile(dir.filePath("t.index"), d.index);
-        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        writeSampleDictd(dir.path());
         for (const QString& path : {dir.path(), dir.filePath("t.index"), dir.filePath("t.dict.dz")})
             QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOther | QFile::ExeOther);
         QFile::setPermissions(dir.filePath("out"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

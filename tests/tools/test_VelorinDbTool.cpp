@@ -4,6 +4,7 @@
 #include "ClinicGenerator.h"
 #include "DictionaryOrderCheck.h"
 #include "DictzipFile.h"
+#include "ImportCommands.h"
 #include "TestMain.h"
 #include "ToolTest.h"
 #include "VelorinDbTool.h"
@@ -14,7 +15,6 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using velorin::db::FieldType;
 using velorin::db::Table;
@@ -29,13 +29,8 @@ private:
     // The table's records as "headword=translation".
     static QStringList records(const QString& folder, const QString& name)
     {
-        velorin::db::Aliases aliases;
-        aliases.add("espanol", folder);
         Table table;
-        table.setAliases(aliases);
-        table.setDatabaseName("espanol");
-        table.setTableName(name);
-        table.open();
+        openTable(table, folder, name);
         QStringList result;
         for (int row = 0; row < table.recordCount(); ++row)
             result << table.valueAt(row, 0).toString() + QLatin1Char('=') + table.valueAt(row, 1).toString();
@@ -46,19 +41,10 @@ private Q_SLOTS:
     void importsAMultiChunkDictzipInOrder()
     {
         QTemporaryDir dir;
-        const Dictionary d = sample();
-        writeFile(dir.filePath("t.index"), d.index);
-        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
-        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                      dir.filePath("esptoeng.db"), "--headword", "Esp", "--translation", "Eng"}),
-                 0);
-        velorin::db::Aliases aliases;
-        aliases.add("espanol", dir.path());
+        writeSampleDictd(dir.path());
+        QCOMPARE(run(importDictd(dir.path(), "esptoeng.db")), 0);
         Table table;
-        table.setAliases(aliases);
-        table.setDatabaseName("espanol");
-        table.setTableName("esptoeng.db");
-        table.open();
+        openTable(table, dir.path(), "esptoeng.db");
         QCOMPARE(table.fieldNames(), QStringList({"Esp", "Eng"}));
         QCOMPARE(table.field(0)->dataType(), FieldType::Text);
         QCOMPARE(table.field(0)->size(), 9);
@@ -119,9 +105,7 @@ private Q_SLOTS:
         }
         writeFile(dir.filePath("t.index"), d.index);
         writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 64));
-        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                      dir.filePath("esptoeng.db"), "--headword", "Esp", "--translation", "Eng"}),
-                 0);
+        QCOMPARE(run(importDictd(dir.path(), "esptoeng.db")), 0);
         QCOMPARE(valuesByRowid(dir.filePath("esptoeng.db"), "Esp"),
                  QStringList({"1984", "a",    "abad",  "ano",    "año",   "ábaco", "Casa",
                               "casa", "CASA", "çava",  "elegir", "élite", "nube",  "ñandú",
@@ -142,9 +126,7 @@ private Q_SLOTS:
             gzwrite(f, d.text.constData(), unsigned(d.text.size()));
             gzclose(f);
         }
-        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                      dir.filePath("d.db"), "--headword", "English", "--translation", "Espanol"}),
-                 0);
+        QCOMPARE(run(importDictd(dir.path(), "d.db", "English", "Espanol")), 0);
         QVERIFY(m_out.contains("5 entries"));
     }
 
@@ -190,9 +172,7 @@ private Q_SLOTS:
             writeFile(dir.filePath("t.index"), index);
         if (damage != "no-dict")
             writeFile(dir.filePath("t.dict.dz"), dz);
-        const int code = run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                              dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"});
-        QCOMPARE(code, 1);
+        QCOMPARE(run(importDictd(dir.path(), "x.db")), 1);
         QVERIFY2(m_err.contains(expected), qPrintable(m_err));
         QCOMPARE(QDir(dir.path()).entryList({"*.db*", ".*tmp"}, QDir::Files | QDir::Hidden), QStringList());
     }
@@ -220,26 +200,14 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, source);
         QTemporaryDir dir;
-        const Dictionary d = sample();
+        writeSampleDictd(dir.path());
         // The index also goes by the name of a journal beside the table "t".
-        writeFile(dir.filePath("t.index"), d.index);
-        QCOMPARE(::link(QFile::encodeName(dir.filePath("t.index")).constData(),
-                        QFile::encodeName(dir.filePath("t-journal")).constData()),
-                 0);
-        writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
+        QVERIFY(hardLink(dir.filePath("t.index"), dir.filePath("t-journal")));
         QVERIFY(QFile::link(dir.filePath("t.index"), dir.filePath("link.db")));
-        QCOMPARE(::link(QFile::encodeName(dir.filePath("t.dict.dz")).constData(),
-                        QFile::encodeName(dir.filePath("hard.db")).constData()),
-                 0);
+        QVERIFY(hardLink(dir.filePath("t.dict.dz"), dir.filePath("hard.db")));
         QVERIFY(QFile::link(dir.path(), dir.filePath("via")));
-        const QStringList before = snapshot(dir.path());
-        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"), dir.filePath(table),
-                      "--headword", "Esp", "--translation", "Eng"}),
-                 1);
-        QVERIFY2(m_err.startsWith(QStringLiteral("velorin-db: %1: the table would replace its own source %2")
-                                      .arg(dir.filePath(table), dir.filePath(source))),
-                 qPrintable(m_err));
-        QCOMPARE(snapshot(dir.path()), before);
+        verifyOwnSourceRefused(importDictd(dir.path(), table), dir.path(), dir.filePath(table),
+                               dir.filePath(source));
     }
 
     // A headword or text in the second entry that is not UTF-8; the error names the file,
@@ -292,14 +260,7 @@ private Q_SLOTS:
         const Dictionary d = dictionary({{"casa", "casa\nhouse\n"}, {headword, text}});
         writeFile(dir.filePath("t.index"), d.index);
         writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
-        QStringList arguments{"import-dictd",
-                              dir.filePath("t.index"),
-                              dir.filePath("t.dict.dz"),
-                              dir.filePath("x.db"),
-                              "--headword",
-                              "Esp",
-                              "--translation",
-                              "Eng"};
+        QStringList arguments = importDictd(dir.path(), "x.db");
         if (!encoding.isEmpty())
             arguments << "--encoding" << encoding;
         const int code = run(arguments);
@@ -356,9 +317,7 @@ private Q_SLOTS:
         }
         writeFile(dir.filePath("t.index"), lines.join('\n') + '\n');
         writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 4096));
-        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                      dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"}),
-                 0);
+        QCOMPARE(run(importDictd(dir.path(), "x.db")), 0);
         verifyDictionaryOrder(dir.filePath("x.db"), "Esp");
         const QStringList stored = records(dir.path(), "x.db");
         QCOMPARE(stored.size(), expected.size());
@@ -374,9 +333,7 @@ private Q_SLOTS:
         const Dictionary d = sample();
         writeFile(dir.filePath("t.index"), "\xef\xbb\xbf" + d.index);
         writeFile(dir.filePath("t.dict.dz"), dictzip(d.text, 16));
-        QCOMPARE(run({"import-dictd", dir.filePath("t.index"), dir.filePath("t.dict.dz"),
-                      dir.filePath("x.db"), "--headword", "Esp", "--translation", "Eng"}),
-                 0);
+        QCOMPARE(run(importDictd(dir.path(), "x.db")), 0);
         QCOMPARE(records(dir.path(), "x.db").first(), QStringLiteral("a=/ˈa/\n1. at, to\n2. in"));
         QCOMPARE(records(dir.path(), "x.db").size(), 5);
     }
@@ -404,13 +361,8 @@ private Q_SLOTS:
         QFile b(dir.filePath("again/a.db"));
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
-        velorin::db::Aliases aliases;
-        aliases.add("g", dir.path());
         Table table;
-        table.setAliases(aliases);
-        table.setDatabaseName("g");
-        table.setTableName("a.db");
-        table.open();
+        openTable(table, dir.path(), "a.db");
         QCOMPARE(table.recordCount(), 2000);
         int nonAscii = 0;
         for (int row = 0; row < table.recordCount(); ++row) {
@@ -425,13 +377,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QCOMPARE(run({"create-clinic", dir.path(), "--patients", "12"}), 0);
-        velorin::db::Aliases aliases;
-        aliases.add("dorhasta", dir.path());
         Table patients;
-        patients.setAliases(aliases);
-        patients.setDatabaseName("dorhasta");
-        patients.setTableName("HASTA.DB");
-        patients.open();
+        openTable(patients, dir.path(), "HASTA.DB");
         QCOMPARE(patients.fieldCount(), 52);
         QCOMPARE(patients.recordCount(), 12);
         QCOMPARE(patients.field(0)->dataType(), FieldType::Integer);
@@ -446,11 +393,7 @@ private Q_SLOTS:
             QVERIFY2(names.contains(c), qPrintable(QString(c)));
 
         Table exams;
-        exams.setAliases(aliases);
-        exams.setDatabaseName("dorhasta");
-        exams.setTableName("YAPGEREK.DB");
-        exams.setIndexName("pn1");
-        exams.open();
+        openTable(exams, dir.path(), "YAPGEREK.DB", "pn1");
         QCOMPARE(exams.fieldCount(), 21);
         QCOMPARE(exams.field(0)->dataType(), FieldType::AutoIncrement);
         QCOMPARE(exams.fieldByName("SOYADI")->size(), 30);

@@ -17,28 +17,44 @@ using namespace velorin;
 using velorin::tests::errorOf;
 using velorin::widgets::TRzDBDateTimeEdit;
 
+namespace {
+
+// A table MUAYENE (NO, TARIH) with the records `inserts` adds, and a date edit
+// RzDBDateTimeEdit1 bound to its field `field` through a data source; the table is closed.
+struct DateEditFixture
+{
+    SqlFixture sql;
+    db::Table table;
+    db::DataSource source;
+    TRzDBDateTimeEdit edit;
+
+    explicit DateEditFixture(const QString& inserts, const QString& field = QStringLiteral("TARIH"))
+    {
+        sql.run(QStringLiteral("MUAYENE.DB"),
+                QStringLiteral("CREATE TABLE MUAYENE (NO INTEGER, TARIH TIMESTAMP);") + inserts);
+        sql.setUp(table, QStringLiteral("MUAYENE.DB"));
+        source.setDataSet(&table);
+        edit.setObjectName(QStringLiteral("RzDBDateTimeEdit1"));
+        edit.setDataSource(&source);
+        edit.setDataField(field);
+    }
+};
+
+} // namespace
+
 class TestTRzDBDateTimeEdit : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void showsTheFieldsDateOrBlankAndTakesNoInputWhileBrowsing()
     {
-        SqlFixture fixture;
-        fixture.run(QStringLiteral("MUAYENE.DB"),
-                    QStringLiteral("CREATE TABLE MUAYENE (NO INTEGER, TARIH TIMESTAMP);"
-                                   "INSERT INTO MUAYENE VALUES (1, '2026-03-14T10:30:00');"
-                                   "INSERT INTO MUAYENE VALUES (2, NULL);"));
-        db::Table table;
-        table.setAliases(fixture.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("MUAYENE.DB"));
-        db::DataSource source;
-        source.setDataSet(&table);
-        TRzDBDateTimeEdit edit;
-        edit.setObjectName(QStringLiteral("RzDBDateTimeEdit1"));
+        // The field named in another letter case.
+        DateEditFixture f(QStringLiteral("INSERT INTO MUAYENE VALUES (1, '2026-03-14T10:30:00');"
+                                         "INSERT INTO MUAYENE VALUES (2, NULL);"),
+                          QStringLiteral("tarih"));
+        db::Table& table = f.table;
+        TRzDBDateTimeEdit& edit = f.edit;
         edit.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        edit.setDataSource(&source);
-        edit.setDataField(QStringLiteral("tarih"));
         QVERIFY(edit.calendarPopup());
         QVERIFY(edit.isBlank());
         QVERIFY(edit.isReadOnly());
@@ -68,19 +84,9 @@ private Q_SLOTS:
 
     void aDayPickedInTheCalendarIsWrittenWhileEditing()
     {
-        SqlFixture fixture;
-        fixture.run(QStringLiteral("MUAYENE.DB"),
-                    QStringLiteral("CREATE TABLE MUAYENE (NO INTEGER, TARIH TIMESTAMP);"
-                                   "INSERT INTO MUAYENE VALUES (1, NULL);"));
-        db::Table table;
-        table.setAliases(fixture.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("MUAYENE.DB"));
-        db::DataSource source;
-        source.setDataSet(&table);
-        TRzDBDateTimeEdit edit;
-        edit.setDataSource(&source);
-        edit.setDataField(QStringLiteral("TARIH"));
+        DateEditFixture f(QStringLiteral("INSERT INTO MUAYENE VALUES (1, NULL);"));
+        db::Table& table = f.table;
+        TRzDBDateTimeEdit& edit = f.edit;
         table.open();
         edit.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -123,22 +129,10 @@ private Q_SLOTS:
 
     void missingFieldFailsTheOpening()
     {
-        SqlFixture fixture;
-        fixture.run(QStringLiteral("MUAYENE.DB"),
-                    QStringLiteral("CREATE TABLE MUAYENE (NO INTEGER, TARIH TIMESTAMP);"));
-        db::Table table;
-        table.setAliases(fixture.aliases());
-        table.setDatabaseName(QStringLiteral("test"));
-        table.setTableName(QStringLiteral("MUAYENE.DB"));
-        db::DataSource source;
-        source.setDataSet(&table);
-        TRzDBDateTimeEdit edit;
-        edit.setObjectName(QStringLiteral("RzDBDateTimeEdit1"));
-        edit.setDataSource(&source);
-        edit.setDataField(QStringLiteral("TARIHI"));
-        QCOMPARE(errorOf<EDatabaseError>([&] { table.open(); }),
+        DateEditFixture f(QString(), QStringLiteral("TARIHI"));
+        QCOMPARE(errorOf<EDatabaseError>([&] { f.table.open(); }),
                  QStringLiteral("RzDBDateTimeEdit1: Field 'TARIHI' not found"));
-        QVERIFY(!table.active());
+        QVERIFY(!f.table.active());
     }
 };
 
