@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "PgRows.h"
 #include "PgServer.h"
 #include "db/Aliases.h"
 #include "db/PgConnection.h"
@@ -80,17 +81,7 @@ public:
     QStringList query(const QString& /*tableName*/, const QString& sql) const
     {
         reconnectIfLost();
-        const auto result = m_db.exec(sql);
-        if (!result.ok())
-            return {QStringLiteral("error: %1").arg(result.errorMessage())};
-        QStringList rows;
-        for (int r = 0; r < result.rows(); ++r) {
-            QStringList values;
-            for (int c = 0; c < result.columns(); ++c)
-                values << result.text(r, c);
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
+        return velorin::tests::pgRows(m_db, sql);
     }
 
 private:

@@ -97,4 +97,18 @@ template <typename Fixture> void compareStored(const Fixture& fx, db::Table& tab
     QCOMPARE(inMemory, stored);
 }
 
+// Runs the steps on the fixture's YAPGEREK.DB: the first that fails says `error` (none fails
+// where it is empty), the table is left in `state`, and what is stored is `stored`.
+template <typename Fixture>
+void checkSteps(const Fixture& fx, const QString& steps, const QString& error, db::DataSetState state,
+                const QStringList& stored)
+{
+    db::Table table;
+    openOn(fx, table);
+    const QString message = runSteps(table, steps);
+    QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
+    QCOMPARE(table.state(), state);
+    compareStored(fx, table, stored);
+}
+
 } // namespace velorin::tests

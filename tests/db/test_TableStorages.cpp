@@ -13,12 +13,11 @@
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
+using velorin::tests::checkSteps;
 using velorin::tests::column;
-using velorin::tests::compareStored;
 using velorin::tests::current;
 using velorin::tests::errorOf;
 using velorin::tests::openOn;
-using velorin::tests::runSteps;
 
 Q_DECLARE_METATYPE(DataSetState)
 
@@ -91,14 +90,7 @@ private Q_SLOTS:
         QFETCH(DataSetState, state);
         QFETCH(QStringList, stored);
         QFETCH(QString, error);
-        onStorage(storage, [&](auto& fx) {
-            Table table;
-            openOn(fx, table);
-            const QString message = runSteps(table, steps);
-            QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
-            QCOMPARE(table.state(), state);
-            compareStored(fx, table, stored);
-        });
+        onStorage(storage, [&](auto& fx) { checkSteps(fx, steps, error, state, stored); });
     }
 
     void storagesList_data()

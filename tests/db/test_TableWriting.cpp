@@ -21,11 +21,10 @@ using velorin::EDatabaseError;
 using velorin::db::DataSetState;
 using velorin::db::DataSource;
 using velorin::db::Table;
+using velorin::tests::checkSteps;
 using velorin::tests::column;
-using velorin::tests::compareStored;
 using velorin::tests::errorOf;
 using velorin::tests::openOn;
-using velorin::tests::runSteps;
 
 Q_DECLARE_METATYPE(DataSetState)
 
@@ -104,12 +103,7 @@ private Q_SLOTS:
         ClinicFixture fx;
         if (empty)
             fx.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("DELETE FROM YAPGEREK"));
-        Table table;
-        openOn(fx, table);
-        const QString message = runSteps(table, steps);
-        QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
-        QCOMPARE(table.state(), state);
-        compareStored(fx, table, stored);
+        checkSteps(fx, steps, error, state, stored);
     }
 
     void insertedRecordSitsAtTheCursorUntilStored()

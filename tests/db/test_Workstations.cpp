@@ -46,6 +46,21 @@ struct Workstation
     }
 };
 
+// Reception and an examination room, each with the examination page's two tables, both on
+// the second patient (examinations b and c).
+struct ReceptionAndRoom
+{
+    LinkedClinicTables reception;
+    LinkedClinicTables room;
+    explicit ReceptionAndRoom(const ServerClinicFixture& fx) : reception(fx), room(fx)
+    {
+        reception.open();
+        room.open();
+        reception.patients->next();
+        room.patients->next();
+    }
+};
+
 // The sockets this process has open, by descriptor.
 QSet<int> openSockets()
 {
@@ -219,12 +234,9 @@ private Q_SLOTS:
     void otherWorkstationSeesNewExaminations()
     {
         ServerClinicFixture fx;
-        LinkedClinicTables reception(fx);
-        LinkedClinicTables room(fx);
-        reception.open();
-        room.open();
-        reception.patients->next();
-        room.patients->next();
+        ReceptionAndRoom both(fx);
+        LinkedClinicTables& reception = both.reception;
+        LinkedClinicTables& room = both.room;
         QCOMPARE(column(*room.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
 
         reception.exams->insert();
@@ -307,15 +319,14 @@ private Q_SLOTS:
         QFETCH(QString, currentComplaint);
 
         ServerClinicFixture fx;
-        LinkedClinicTables reception(fx);
-        LinkedClinicTables room(fx);
-        reception.open();
-        room.open();
-        room.patients->next();
+        ReceptionAndRoom both(fx);
+        LinkedClinicTables& reception = both.reception;
+        LinkedClinicTables& room = both.room;
         room.exams->last();
         QCOMPARE(current(*room.exams, QStringLiteral("ADI")), QStringLiteral("c"));
         QSignalSpy patientsChanged(room.patients.get(), &Table::recordsChanged);
 
+        reception.patients->first();
         while (current(*reception.patients, QStringLiteral("PNO")) != patient)
             reception.patients->next();
         if (exam.isEmpty()) {
@@ -447,12 +458,9 @@ private Q_SLOTS:
     void idleWorkstationFollowsAfterARestart()
     {
         ServerClinicFixture fx;
-        LinkedClinicTables reception(fx);
-        LinkedClinicTables room(fx);
-        reception.open();
-        room.open();
-        reception.patients->next();
-        room.patients->next();
+        ReceptionAndRoom both(fx);
+        LinkedClinicTables& reception = both.reception;
+        LinkedClinicTables& room = both.room;
         ServerClinicFixture::server().stop();
         QVERIFY(ServerClinicFixture::server().restart());
         QTest::qWait(100);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "PgRows.h"
 #include "PgServer.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
@@ -49,17 +50,7 @@ QStringList fileRows(const QString& path, const QString& sql)
 
 QStringList serverRows(const PgConnection& connection, const QString& sql)
 {
-    const auto result = connection.exec(sql);
-    if (!result.ok())
-        return {QStringLiteral("error: %1").arg(result.errorMessage())};
-    QStringList rows;
-    for (int r = 0; r < result.rows(); ++r) {
-        QStringList values;
-        for (int c = 0; c < result.columns(); ++c)
-            values << (result.isNull(r, c) ? QStringLiteral("<null>") : result.text(r, c));
-        rows << values.join(QLatin1Char('|'));
-    }
-    return rows;
+    return velorin::tests::pgRows(connection, sql, QStringLiteral("<null>"));
 }
 
 } // namespace
