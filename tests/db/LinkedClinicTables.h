@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <tuple>
 
 // The patient and examination tables linked as the examination page links them: YAPGEREK.DB
 // a detail of HASTA.DB on PNO through index pn1. Any fixture with setUp(table, tableName)
@@ -33,5 +34,12 @@ struct LinkedClinicTables
     {
         patients->open();
         exams->open();
+    }
+
+    // Both tables, opened: patients, examinations.
+    std::tuple<velorin::db::Table&, velorin::db::Table&> opened()
+    {
+        open();
+        return {*patients, *exams};
     }
 };

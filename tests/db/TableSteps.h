@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTest>
 
+Q_DECLARE_METATYPE(velorin::db::DataSetState)
+
 // What the table tests do to a table and read from it, on any storage.
 namespace velorin::tests {
 
@@ -39,6 +41,15 @@ void openOn(const Fixture& fx, db::Table& table, const QString& name = QStringLi
 {
     fx.setUp(table, name);
     table.open();
+}
+
+// The columns of a table of step cases, after those of the caller's own.
+inline void addStepColumns()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<db::DataSetState>("state");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("error");
 }
 
 // Runs steps until one fails and gives its message, empty when none did. Steps: E edit,

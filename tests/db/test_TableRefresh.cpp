@@ -13,8 +13,8 @@
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
-using velorin::tests::column;
-using velorin::tests::current;
+// The table helpers of TableSteps.h and errorOf.
+using namespace velorin::tests;
 
 // A table rereads its storage when asked to refresh (as a storage asks when others changed
 // the table): at the next idle moment, never over a pending record.

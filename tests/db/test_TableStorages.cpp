@@ -13,13 +13,8 @@
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
-using velorin::tests::checkSteps;
-using velorin::tests::column;
-using velorin::tests::current;
-using velorin::tests::errorOf;
-using velorin::tests::openOn;
-
-Q_DECLARE_METATYPE(DataSetState)
+// The table helpers of TableSteps.h and errorOf.
+using namespace velorin::tests;
 
 namespace {
 
@@ -54,10 +49,7 @@ private Q_SLOTS:
     void recordStatesAndSettling_data()
     {
         addStorages();
-        QTest::addColumn<QString>("steps");
-        QTest::addColumn<DataSetState>("state");
-        QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<QString>("error");
+        addStepColumns();
         const QStringList initial{"b", "a", "c"};
         const QString notEditing = QStringLiteral("Dataset not in edit or insert mode");
         for (const QString& storage : {QStringLiteral("sqlite"), QStringLiteral("server")}) {
@@ -228,6 +220,7 @@ private Q_SLOTS:
             QCOMPARE(current(table, QStringLiteral("ADI")), QStringLiteral("a"));
             table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("z"));
             table.post();
+            QCOMPARE(table.state(), DataSetState::Browse);
             QCOMPARE(table.recordCount(), 4);
             QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT count(*) FROM YAPGEREK")),
                      QStringList{"4"});

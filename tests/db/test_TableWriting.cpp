@@ -21,12 +21,8 @@ using velorin::EDatabaseError;
 using velorin::db::DataSetState;
 using velorin::db::DataSource;
 using velorin::db::Table;
-using velorin::tests::checkSteps;
-using velorin::tests::column;
-using velorin::tests::errorOf;
-using velorin::tests::openOn;
-
-Q_DECLARE_METATYPE(DataSetState)
+// The table helpers of TableSteps.h and errorOf.
+using namespace velorin::tests;
 
 class TestTableWriting : public QObject
 {
@@ -36,10 +32,7 @@ private Q_SLOTS:
     void recordStatesAndSettling_data()
     {
         QTest::addColumn<bool>("empty");
-        QTest::addColumn<QString>("steps");
-        QTest::addColumn<DataSetState>("state");
-        QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<QString>("error");
+        addStepColumns();
 
         const QStringList initial{"b", "a", "c"};
         const QString notEditing = QStringLiteral("Dataset not in edit or insert mode");
@@ -247,9 +240,7 @@ private Q_SLOTS:
     {
         ClinicFixture fx;
         LinkedClinicTables tables(fx);
-        tables.open();
-        Table& patients = *tables.patients;
-        Table& exams = *tables.exams;
+        auto [patients, exams] = tables.opened();
         QCOMPARE(column(exams, QStringLiteral("ADI")), QStringList{"a"});
 
         QSignalSpy examRecords(&exams, &Table::recordsChanged);
@@ -270,9 +261,7 @@ private Q_SLOTS:
     {
         ClinicFixture fx;
         LinkedClinicTables tables(fx);
-        tables.open();
-        Table& patients = *tables.patients;
-        Table& exams = *tables.exams;
+        auto [patients, exams] = tables.opened();
         patients.last();
         exams.edit(); // no examinations: starts an insert
         QCOMPARE(exams.state(), DataSetState::Insert);
@@ -418,26 +407,6 @@ private Q_SLOTS:
                      message.contains(QStringLiteral("'YAPGEREK.DB'")),
                  qPrintable(message));
         QVERIFY(!exams.active());
-    }
-
-    void keyViolationKeepsTheRecordPending()
-    {
-        ClinicFixture fx;
-        fx.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("CREATE UNIQUE INDEX adi ON YAPGEREK (ADI)"));
-        Table table;
-        openOn(fx, table);
-        table.insert();
-        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("a"));
-        const QString message = errorOf([&] { table.post(); });
-        QVERIFY2(message.contains(QStringLiteral("key violation")) &&
-                     message.contains(QStringLiteral("YAPGEREK.DB")),
-                 qPrintable(message));
-        QCOMPARE(table.state(), DataSetState::Insert);
-        QCOMPARE(table.fieldByName(QStringLiteral("ADI"))->asString(), QStringLiteral("a"));
-        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("z"));
-        table.post();
-        QCOMPARE(table.state(), DataSetState::Browse);
-        QCOMPARE(table.recordCount(), 4);
     }
 
     void lockedDatabaseGivesAClearErrorAndKeepsTheRecord()

@@ -24,11 +24,8 @@
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
-using velorin::tests::column;
-using velorin::tests::current;
-using velorin::tests::errorOf;
-using velorin::tests::openOn;
-using velorin::tests::write;
+// The table helpers of TableSteps.h and errorOf.
+using namespace velorin::tests;
 
 namespace {
 
@@ -36,7 +33,13 @@ namespace {
 struct Workstation
 {
     Table exams;
-    explicit Workstation(const ServerClinicFixture& fx) { openOn(fx, exams); }
+    // On the record whose ADI is `name`, else on the first.
+    explicit Workstation(const ServerClinicFixture& fx, const QString& name = {})
+    {
+        openOn(fx, exams);
+        if (!name.isEmpty())
+            moveTo(name);
+    }
     // To the record whose ADI is `name`.
     void moveTo(const QString& name)
     {
@@ -124,10 +127,8 @@ private Q_SLOTS:
     void sameRecordEditedByBoth()
     {
         ServerClinicFixture fx;
-        Workstation a(fx);
-        Workstation b(fx);
-        a.moveTo(QStringLiteral("b"));
-        b.moveTo(QStringLiteral("b"));
+        Workstation a(fx, QStringLiteral("b"));
+        Workstation b(fx, QStringLiteral("b"));
         a.exams.edit();
         b.exams.edit();
         write(a.exams, QStringLiteral("SIKAYETI"), QStringLiteral("from A"));
@@ -167,10 +168,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, deleteFirst);
         ServerClinicFixture fx;
-        Workstation a(fx);
-        Workstation b(fx);
-        a.moveTo(QStringLiteral("b"));
-        b.moveTo(QStringLiteral("b"));
+        Workstation a(fx, QStringLiteral("b"));
+        Workstation b(fx, QStringLiteral("b"));
         b.exams.edit();
         write(b.exams, QStringLiteral("SIKAYETI"), QStringLiteral("typed"));
         if (deleteFirst) {
@@ -271,52 +270,39 @@ private Q_SLOTS:
     // same row when that one is gone), the patient list untouched.
     void othersWritesAppearInPlace_data()
     {
-        QTest::addColumn<QString>("patient");
-        QTest::addColumn<QString>("exam");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("value");
+        // What reception writes: the patient, the examination (none: a new one), the field
+        // (none: the examination is deleted) and its value.
+        QTest::addColumn<QStringList>("written");
         QTest::addColumn<QStringList>("shown");
-        QTest::addColumn<QString>("currentName");
-        QTest::addColumn<QString>("currentComplaint");
+        // ADI and SIKAYETI of the room's current examination.
+        QTest::addColumn<QStringList>("standing");
 
         // The examination room stands on patient 2, on examination c ("ateş").
-        QTest::newRow("inserted for the current patient") << "2" << QString() << "ADI"
-                                                          << "d" << QStringList{"b", "c", "d"} << "c"
-                                                          << "ateş";
-        QTest::newRow("inserted for another patient") << "1" << QString() << "ADI"
-                                                      << "d" << QStringList{"b", "c"} << "c"
-                                                      << "ateş";
-        QTest::newRow("current record updated") << "2"
-                                                << "c"
-                                                << "SIKAYETI"
-                                                << "nezle" << QStringList{"b", "c"} << "c"
-                                                << "nezle";
+        QTest::newRow("inserted for the current patient")
+            << QStringList{"2", "", "ADI", "d"} << QStringList{"b", "c", "d"} << QStringList{"c", "ateş"};
+        QTest::newRow("inserted for another patient")
+            << QStringList{"1", "", "ADI", "d"} << QStringList{"b", "c"} << QStringList{"c", "ateş"};
+        QTest::newRow("current record updated") << QStringList{"2", "c", "SIKAYETI", "nezle"}
+                                                << QStringList{"b", "c"} << QStringList{"c", "nezle"};
         QTest::newRow("moved to the current patient, in index order")
-            << "1"
-            << "a"
-            << "PNO"
-            << "2" << QStringList{"b", "a", "c"} << "c"
-            << "ateş";
-        QTest::newRow("moved away from the current patient") << "2"
-                                                             << "b"
-                                                             << "PNO"
-                                                             << "3" << QStringList{"c"} << "c"
-                                                             << "ateş";
+            << QStringList{"1", "a", "PNO", "2"} << QStringList{"b", "a", "c"} << QStringList{"c", "ateş"};
+        QTest::newRow("moved away from the current patient")
+            << QStringList{"2", "b", "PNO", "3"} << QStringList{"c"} << QStringList{"c", "ateş"};
         QTest::newRow("current record deleted: the same row")
-            << "2"
-            << "c" << QString() << QString() << QStringList{"b"} << "b"
-            << "öksürük";
+            << QStringList{"2", "c", "", ""} << QStringList{"b"} << QStringList{"b", "öksürük"};
     }
 
     void othersWritesAppearInPlace()
     {
-        QFETCH(QString, patient);
-        QFETCH(QString, exam);
-        QFETCH(QString, field);
-        QFETCH(QString, value);
+        QFETCH(QStringList, written);
         QFETCH(QStringList, shown);
-        QFETCH(QString, currentName);
-        QFETCH(QString, currentComplaint);
+        QFETCH(QStringList, standing);
+        const QString& patient = written[0];
+        const QString& exam = written[1];
+        const QString& field = written[2];
+        const QString& value = written[3];
+        const QString& currentName = standing[0];
+        const QString& currentComplaint = standing[1];
 
         ServerClinicFixture fx;
         ReceptionAndRoom both(fx);
@@ -410,8 +396,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, payload);
         ServerClinicFixture fx;
-        Workstation room(fx);
-        room.moveTo(QStringLiteral("b"));
+        Workstation room(fx, QStringLiteral("b"));
         fx.run({}, QStringLiteral("INSERT INTO YAPGEREK (ADI, PNO) VALUES ('d', 1);"
                                   "UPDATE YAPGEREK SET SIKAYETI = 'nezle' WHERE ADI = 'b';"
                                   "SELECT pg_notify('yapgerek', '%1')")
