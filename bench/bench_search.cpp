@@ -6,6 +6,7 @@
 // page creation at 1M and 10M and with 1M definitions of about 900 bytes, the first search after
 // opening, resident memory, a search over 1M translations with the longest time it held the
 // event loop, and the same prefix searches as SQLite queries on the same table file.
+#include "EventLoopHold.h"
 #include "ResidentMemory.h"
 #include "TableWriter.h"
 #include "db/Table.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -136,30 +136,15 @@ void waitUntilDone(TFmeCustomFraming& page)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Runs a search to its end and gives the longest time the event loop went without serving a
-// timer meanwhile (ms), measured by a timer due every millisecond. (A timer due at once would
-// keep this thread busy and take a processor from the search's own thread.)
+// Runs a search to its end and gives the longest time the event loop was held meanwhile (ms).
 double searchHolding(TFmeCustomFraming& page)
 {
-    QElapsedTimer clock;
-    double longest = 0;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    });
-    ticker.start();
-    clock.start();
+    EventLoopHold hold;
+    hold.start();
     page.yulFindEdit1->RunSearch();
-    longest = std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
-    last = clock.nsecsElapsed();
+    hold.mark();
     waitUntilDone(page);
-    longest = std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
-    return longest;
+    return hold.longestMs();
 }
 
 std::unique_ptr<TFmeCustomFraming> makePage(const Dictionary& d)

@@ -17,6 +17,7 @@
 // "ready", waits for a line on its standard input, saves N examinations and prints "done".
 #include "BenchSetup.h"
 #include "ClinicGenerator.h"
+#include "EventLoopHold.h"
 #include "PgServer.h"
 #include "TableCopier.h"
 #include "clinic/TabsFrame.h"
@@ -33,7 +34,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -153,28 +153,16 @@ struct Held
     double heldMs;
 };
 
-// Runs the event loop from now until shown() and gives the time that took and the longest the
-// loop went without serving a timer due every millisecond.
+// Runs the event loop from now until shown(): how long that took, and the longest the loop
+// was held meanwhile.
 template <typename Shown> Held untilShown(Shown shown)
 {
-    QElapsedTimer clock;
-    double longest = 0;
-    qint64 last = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    });
-    clock.start();
-    ticker.start();
+    EventLoopHold hold;
+    hold.start();
     while (!shown())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const qint64 end = clock.nsecsElapsed();
-    longest = std::max(longest, double(end - last) / 1e6);
-    return {double(end) / 1e6, longest};
+    const double ms = hold.elapsedMs();
+    return {ms, hold.longestMs()};
 }
 
 // Reception saves an examination of the patient the examination room shows: the time until it
@@ -218,17 +206,8 @@ void refreshFigures(const QString& connection, Held* refresh, Held* reload)
 double medianPost(const QString& connection)
 {
     std::vector<double> posts;
-    Table patients;
-    nameTable(patients, connection, QStringLiteral("HASTA.DB"));
-    velorin::db::DataSource patientSource;
-    patientSource.setDataSet(&patients);
-    Table exams;
-    nameTable(exams, connection, QStringLiteral("YAPGEREK.DB"));
-    exams.setIndexName(QStringLiteral("pn1"));
-    exams.setMasterSource(&patientSource);
-    exams.setMasterFields(QStringLiteral("PNO"));
-    patients.open();
-    exams.open();
+    Workstation workstation(connection);
+    Table& exams = workstation.exams;
     for (int i = 0; i < 100; ++i) {
         fillExamination(exams, i);
         QElapsedTimer clock;

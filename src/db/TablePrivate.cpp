@@ -896,26 +896,23 @@ void Table::Private::report(const QString& message) const
         qCritical("%s", qPrintable(message));
 }
 
-bool Table::Private::startLoad(const std::vector<bool>& wanted, int fold)
+std::unique_ptr<BackgroundJob>
+Table::Private::loadElsewhere(std::shared_ptr<TableStorage> loader, const std::vector<bool>& wanted, int fold,
+                              std::function<void(RecordStore& store, const QString& error)> done)
 {
-    if (loadJob)
-        return true;
-    std::unique_ptr<TableStorage> another = storage->openAnother();
-    if (!another)
-        return false;
     struct Loaded
     {
         RecordStore store;
         QString error;
     };
     auto loaded = std::make_shared<Loaded>();
-    loadJob = std::make_unique<BackgroundJob>(
+    return std::make_unique<BackgroundJob>(
         &q,
-        [loaded, shared = std::shared_ptr<TableStorage>(std::move(another)), definitions = definitions,
-         indexFields = indexFields, wanted, fold](BackgroundJob::Control& control) {
-            control.setInterrupt([shared] { shared->interrupt(); });
+        [loaded, loader, definitions = definitions, indexFields = indexFields, wanted,
+         fold](BackgroundJob::Control& control) {
+            control.setInterrupt([loader] { loader->interrupt(); });
             try {
-                shared->load(definitions, indexFields, loaded->store, wanted);
+                loader->load(definitions, indexFields, loaded->store, wanted);
                 // Upper-cased here too, for the search that waits for these records.
                 if (fold >= 0 && !control.stopped()) {
                     bool sorted = false;
@@ -926,12 +923,23 @@ bool Table::Private::startLoad(const std::vector<bool>& wanted, int fold)
             }
             control.setInterrupt({});
         },
-        [this, loaded] {
+        [loaded, done = std::move(done)] { done(loaded->store, loaded->error); });
+}
+
+bool Table::Private::startLoad(const std::vector<bool>& wanted, int fold)
+{
+    if (loadJob)
+        return true;
+    std::unique_ptr<TableStorage> another = storage->openAnother();
+    if (!another)
+        return false;
+    loadJob =
+        loadElsewhere(std::move(another), wanted, fold, [this](RecordStore& store, const QString& error) {
             const std::unique_ptr<BackgroundJob> finished = std::move(loadJob);
             try {
-                if (!loaded->error.isEmpty())
-                    throw EDatabaseError(loaded->error);
-                installLoaded(loaded->store);
+                if (!error.isEmpty())
+                    throw EDatabaseError(error);
+                installLoaded(store);
             } catch (const Exception& e) {
                 if (passPending)
                     failPass(e.message());
@@ -1146,52 +1154,33 @@ void Table::Private::reloadNow()
 
 bool Table::Private::startReload()
 {
-    std::unique_ptr<TableStorage> loader = storage->openLoader();
+    const std::shared_ptr<TableStorage> loader = storage->openLoader();
     if (!loader)
         return false;
-    struct Reloaded
-    {
-        RecordStore store;
-        QString error;
-    };
-    auto reloaded = std::make_shared<Reloaded>();
-    auto shared = std::shared_ptr<TableStorage>(std::move(loader));
-    reloadJob = std::make_unique<BackgroundJob>(
-        &q,
-        [reloaded, shared, definitions = definitions, indexFields = indexFields,
-         wanted = held](BackgroundJob::Control& control) {
-            control.setInterrupt([shared] { shared->interrupt(); });
-            try {
-                shared->load(definitions, indexFields, reloaded->store, wanted);
-            } catch (const Exception& e) {
-                reloaded->error = e.message();
-            }
-            control.setInterrupt({});
-        },
-        [this, reloaded, shared] {
-            const std::unique_ptr<BackgroundJob> finished = std::move(reloadJob);
-            if (!reloaded->error.isEmpty()) {
-                report(reloaded->error);
-                return;
-            }
-            if (anyPending()) {
-                // A record was started meanwhile: it may be one these records predate.
-                refreshWanted = true;
-                return;
-            }
-            try {
-                const Standing before = standing();
-                storage->adoptLoad(*shared);
-                view.clear();
-                records = std::move(reloaded->store);
-                showRefreshed(before);
-            } catch (const Exception& e) {
-                report(e.message());
-                return;
-            }
-            if (refreshWanted || !changedRecords.empty())
-                scheduleRefresh();
-        });
+    reloadJob = loadElsewhere(loader, held, -1, [this, loader](RecordStore& store, const QString& error) {
+        const std::unique_ptr<BackgroundJob> finished = std::move(reloadJob);
+        if (!error.isEmpty()) {
+            report(error);
+            return;
+        }
+        if (anyPending()) {
+            // A record was started meanwhile: it may be one these records predate.
+            refreshWanted = true;
+            return;
+        }
+        try {
+            const Standing before = standing();
+            storage->adoptLoad(*loader);
+            view.clear();
+            records = std::move(store);
+            showRefreshed(before);
+        } catch (const Exception& e) {
+            report(e.message());
+            return;
+        }
+        if (refreshWanted || !changedRecords.empty())
+            scheduleRefresh();
+    });
     return true;
 }
 

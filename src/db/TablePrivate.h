@@ -170,6 +170,11 @@ private:
     // its own; runPass() follows. `fold` names a field to keep upper-cased too (-1: none).
     // False when the storage cannot read on another thread: the caller then reads now.
     bool startLoad(const std::vector<bool>& wanted, int fold);
+    // Every record loaded by `loader` on a thread of its own, the field `fold` also kept
+    // upper-cased (-1: none); done() follows on this thread, with what failed if anything did.
+    std::unique_ptr<BackgroundJob>
+    loadElsewhere(std::shared_ptr<TableStorage> loader, const std::vector<bool>& wanted, int fold,
+                  std::function<void(RecordStore& store, const QString& error)> done);
     // One field of every record read from the file on a thread of its own; the records whose
     // value begins with the prefix pass (a table without a master link). False as above.
     bool startScan(int field, const UpperPrefix& prefix);

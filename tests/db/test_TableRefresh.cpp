@@ -3,6 +3,7 @@
 
 #include "ClinicFixture.h"
 #include "LinkedClinicTables.h"
+#include "TableSteps.h"
 #include "TestMain.h"
 #include "db/Table.h"
 
@@ -12,24 +13,8 @@
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
-
-namespace {
-
-QStringList column(Table& table, const QString& name)
-{
-    QStringList values;
-    const int index = table.fieldByName(name)->index();
-    for (int row = 0; row < table.recordCount(); ++row)
-        values << table.valueAt(row, index).toString();
-    return values;
-}
-
-QString current(Table& table, const QString& name)
-{
-    return table.fieldByName(name)->asString();
-}
-
-} // namespace
+using velorin::tests::column;
+using velorin::tests::current;
 
 // A table rereads its storage when asked to refresh (as a storage asks when others changed
 // the table): at the next idle moment, never over a pending record.

@@ -5,6 +5,7 @@
 #include "ErrorOf.h"
 #include "LinkedClinicTables.h"
 #include "ServerClinicFixture.h"
+#include "TableSteps.h"
 #include "TestMain.h"
 #include "db/Table.h"
 
@@ -12,25 +13,16 @@
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
+using velorin::tests::column;
+using velorin::tests::compareStored;
+using velorin::tests::current;
 using velorin::tests::errorOf;
+using velorin::tests::openOn;
+using velorin::tests::runSteps;
 
 Q_DECLARE_METATYPE(DataSetState)
 
 namespace {
-
-QStringList column(Table& table, const QString& name)
-{
-    QStringList values;
-    const int index = table.fieldByName(name)->index();
-    for (int row = 0; row < table.recordCount(); ++row)
-        values << table.valueAt(row, index).toString();
-    return values;
-}
-
-QString current(Table& table, const QString& name)
-{
-    return table.fieldByName(name)->asString();
-}
 
 // Runs a case on the storage the row names, with that storage's clinic fixture.
 template <typename Case> void onStorage(const QString& storage, Case&& body)
@@ -101,52 +93,11 @@ private Q_SLOTS:
         QFETCH(QString, error);
         onStorage(storage, [&](auto& fx) {
             Table table;
-            fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-            table.open();
-            QString message;
-            for (const QChar step : steps) {
-                message = errorOf([&] {
-                    switch (step.unicode()) {
-                    case 'E':
-                        table.edit();
-                        break;
-                    case 'I':
-                        table.insert();
-                        break;
-                    case 'W':
-                        table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));
-                        break;
-                    case 'P':
-                        table.post();
-                        break;
-                    case 'C':
-                        table.cancel();
-                        break;
-                    case 'D':
-                        table.deleteRecord();
-                        break;
-                    case 'N':
-                        table.next();
-                        break;
-                    }
-                });
-                if (!message.isEmpty())
-                    break;
-            }
+            openOn(fx, table);
+            const QString message = runSteps(table, steps);
             QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
             QCOMPARE(table.state(), state);
-            QCOMPARE(fx.query(QStringLiteral("YAPGEREK.DB"),
-                              QStringLiteral("SELECT ADI FROM YAPGEREK ORDER BY NO")),
-                     stored);
-            // What the table holds is what is stored, also after opening it again.
-            table.cancel();
-            QStringList inMemory = column(table, QStringLiteral("ADI"));
-            table.close();
-            table.open();
-            QCOMPARE(column(table, QStringLiteral("ADI")), inMemory);
-            inMemory.sort();
-            stored.sort();
-            QCOMPARE(inMemory, stored);
+            compareStored(fx, table, stored);
         });
     }
 
@@ -274,8 +225,7 @@ private Q_SLOTS:
             fx.run(QStringLiteral("YAPGEREK.DB"),
                    QStringLiteral("CREATE UNIQUE INDEX adi ON YAPGEREK (ADI)"));
             Table table;
-            fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-            table.open();
+            openOn(fx, table);
             table.insert();
             table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("a"));
             const QString message = errorOf([&] { table.post(); });
@@ -358,8 +308,7 @@ private Q_SLOTS:
         ServerClinicFixture fx;
         fx.run({}, table + QStringLiteral("; INSERT INTO k VALUES (1, 'a'), (2, 'b')"));
         Table k;
-        fx.setUp(k, QStringLiteral("K.DB"));
-        k.open();
+        openOn(fx, k, QStringLiteral("K.DB"));
         k.edit();
         k.fieldByName(QStringLiteral("ID"))->setAsString(QStringLiteral("5"));
         k.post();
@@ -400,8 +349,7 @@ private Q_SLOTS:
         ServerClinicFixture fx;
         fx.run({}, QStringLiteral("ALTER TABLE YAPGEREK DROP CONSTRAINT yapgerek_pkey"));
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         QCOMPARE(column(table, QStringLiteral("ADI")), QStringList({"b", "a", "c"}));
         table.edit();
         table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));

@@ -4,6 +4,7 @@
 #include "ClinicFixture.h"
 #include "ErrorOf.h"
 #include "LinkedClinicTables.h"
+#include "TableSteps.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
 #include "db/Table.h"
@@ -20,23 +21,13 @@ using velorin::EDatabaseError;
 using velorin::db::DataSetState;
 using velorin::db::DataSource;
 using velorin::db::Table;
+using velorin::tests::column;
+using velorin::tests::compareStored;
+using velorin::tests::errorOf;
+using velorin::tests::openOn;
+using velorin::tests::runSteps;
 
 Q_DECLARE_METATYPE(DataSetState)
-
-using velorin::tests::errorOf;
-
-namespace {
-
-QStringList column(Table& table, const QString& name)
-{
-    QStringList values;
-    const int index = table.fieldByName(name)->index();
-    for (int row = 0; row < table.recordCount(); ++row)
-        values << table.valueAt(row, index).toString();
-    return values;
-}
-
-} // namespace
 
 class TestTableWriting : public QObject
 {
@@ -114,67 +105,18 @@ private Q_SLOTS:
         if (empty)
             fx.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("DELETE FROM YAPGEREK"));
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
-        QString message;
-        for (const QChar step : steps) {
-            message = errorOf([&] {
-                switch (step.unicode()) {
-                case 'E':
-                    table.edit();
-                    break;
-                case 'I':
-                    table.insert();
-                    break;
-                case 'A':
-                    table.append();
-                    break;
-                case 'W':
-                    table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("x"));
-                    break;
-                case 'P':
-                    table.post();
-                    break;
-                case 'C':
-                    table.cancel();
-                    break;
-                case 'D':
-                    table.deleteRecord();
-                    break;
-                case 'N':
-                    table.next();
-                    break;
-                }
-            });
-            if (!message.isEmpty())
-                break;
-        }
+        openOn(fx, table);
+        const QString message = runSteps(table, steps);
         QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
         QCOMPARE(table.state(), state);
-        QCOMPARE(
-            fx.query(QStringLiteral("YAPGEREK.DB"), QStringLiteral("SELECT ADI FROM YAPGEREK ORDER BY NO")),
-            stored);
-
-        // The records in memory are the stored ones, plus a pending inserted one.
-        table.cancel();
-        QStringList inMemory = column(table, QStringLiteral("ADI"));
-        inMemory.sort();
-        QStringList expected = stored;
-        expected.sort();
-        QCOMPARE(inMemory, expected);
-        table.close();
-        table.open();
-        inMemory = column(table, QStringLiteral("ADI"));
-        inMemory.sort();
-        QCOMPARE(inMemory, expected);
+        compareStored(fx, table, stored);
     }
 
     void insertedRecordSitsAtTheCursorUntilStored()
     {
         ClinicFixture fx;
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.next();
         QSignalSpy records(&table, &Table::recordsChanged);
         table.insert();
@@ -191,8 +133,7 @@ private Q_SLOTS:
     {
         ClinicFixture fx;
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.insert();
         table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("Çağlayan"));
         QCOMPARE(table.fieldByName(QStringLiteral("ADI"))->asString(), QStringLiteral("Çağla"));
@@ -206,8 +147,7 @@ private Q_SLOTS:
     {
         ClinicFixture fx;
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.last();
         table.deleteRecord();
         table.append();
@@ -284,8 +224,7 @@ private Q_SLOTS:
     {
         ClinicFixture fx;
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.insert();
         auto* pno = table.fieldByName(QStringLiteral("PNO"));
         auto* date = table.fieldByName(QStringLiteral("TARIH"));
@@ -492,8 +431,7 @@ private Q_SLOTS:
         ClinicFixture fx;
         fx.run(QStringLiteral("YAPGEREK.DB"), QStringLiteral("CREATE UNIQUE INDEX adi ON YAPGEREK (ADI)"));
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.insert();
         table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("a"));
         const QString message = errorOf([&] { table.post(); });
@@ -512,8 +450,7 @@ private Q_SLOTS:
     {
         ClinicFixture fx;
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.insert();
         table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("l"));
 
@@ -563,8 +500,7 @@ private Q_SLOTS:
             return;
         }
         Table table;
-        fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-        table.open();
+        openOn(fx, table);
         table.insert();
         table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("r"));
         const QString message = errorOf([&] { table.post(); });
@@ -580,8 +516,7 @@ private Q_SLOTS:
         ClinicFixture fx;
         {
             Table table;
-            fx.setUp(table, QStringLiteral("YAPGEREK.DB"));
-            table.open();
+            openOn(fx, table);
             table.append();
             table.fieldByName(QStringLiteral("ADI"))->setAsString(QStringLiteral("k"));
             table.close();

@@ -4,6 +4,7 @@
 #include "ErrorOf.h"
 #include "LinkedClinicTables.h"
 #include "ServerClinicFixture.h"
+#include "TableSteps.h"
 #include "TestMain.h"
 #include "db/Table.h"
 
@@ -19,41 +20,23 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using velorin::db::DataSetState;
 using velorin::db::Table;
+using velorin::tests::column;
+using velorin::tests::current;
 using velorin::tests::errorOf;
+using velorin::tests::openOn;
+using velorin::tests::write;
 
 namespace {
-
-QStringList column(Table& table, const QString& name)
-{
-    QStringList values;
-    const int index = table.fieldByName(name)->index();
-    for (int row = 0; row < table.recordCount(); ++row)
-        values << table.valueAt(row, index).toString();
-    return values;
-}
-
-QString current(Table& table, const QString& name)
-{
-    return table.fieldByName(name)->asString();
-}
-
-void write(Table& table, const QString& name, const QString& value)
-{
-    table.fieldByName(name)->setAsString(value);
-}
 
 // The examination table of one workstation: its own table, so its own connection.
 struct Workstation
 {
     Table exams;
-    explicit Workstation(const ServerClinicFixture& fx)
-    {
-        fx.setUp(exams, QStringLiteral("YAPGEREK.DB"));
-        exams.open();
-    }
+    explicit Workstation(const ServerClinicFixture& fx) { openOn(fx, exams); }
     // To the record whose ADI is `name`.
     void moveTo(const QString& name)
     {
@@ -404,10 +387,12 @@ private Q_SLOTS:
     void notificationsWithoutARecordReloadAll_data()
     {
         QTest::addColumn<QString>("payload");
-        QTest::newRow("empty") << "";
-        QTest::newRow("not a record") << "U[\"2";
-        QTest::newRow("a key of two fields") << "U[\"2\",\"3\"]";
-        QTest::newRow("another kind") << "X[\"2\"]";
+        const std::pair<const char*, const char*> rows[] = {{"empty", ""},
+                                                            {"not a record", "U[\"2"},
+                                                            {"a key of two fields", "U[\"2\",\"3\"]"},
+                                                            {"another kind", "X[\"2\"]"}};
+        for (const auto& [name, payload] : rows)
+            QTest::newRow(name) << QString::fromLatin1(payload);
     }
 
     void notificationsWithoutARecordReloadAll()
