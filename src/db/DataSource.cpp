@@ -10,7 +10,7 @@
 
 namespace velorin::db {
 
-DataSource::DataSource(QObject* parent) : QObject(parent) {}
+DataSource::DataSource(QObject* parent) : DataSetSignals(parent) {}
 
 DataSource::~DataSource()
 {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "DataSetSignals.h"
+
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -13,7 +15,7 @@ class Table;
 class DataLink;
 
 // Connects bound controls to one table and relays the table's notifications to them.
-class DataSource : public QObject
+class DataSource : public DataSetSignals
 {
     Q_OBJECT
 public:
@@ -25,16 +27,6 @@ public:
 
     // The links registered on this source; a link registers itself (DataLink::setDataSource).
     const std::vector<DataLink*>& links() const { return m_links; }
-
-Q_SIGNALS:
-    // The table opened or closed.
-    void activeChanged(bool active);
-    // The current record moved, or its values changed.
-    void currentChanged();
-    // The set of visible records changed (filter, open, insert, delete, master moved).
-    void recordsChanged();
-    // Browse, edit or insert.
-    void stateChanged();
 
 private:
     friend class Table;

@@ -526,23 +526,6 @@ void PgTableStorage::load(const std::vector<FieldDefinition>& fields, const std:
         m_listener->deliverQueued();
 }
 
-void PgTableStorage::loadColumn(const std::vector<FieldDefinition>& /*fields*/,
-                                const std::vector<int>& /*indexFields*/, int field, RecordStore& store) const
-{
-    // Every column is loaded at load(); nothing is left to read.
-    store.setLoaded(std::size_t(field), true);
-}
-
-void PgTableStorage::scan(const std::vector<FieldDefinition>& /*fields*/,
-                          const std::vector<int>& /*indexFields*/, int field, const RecordStore& store,
-                          qsizetype /*characters*/,
-                          const std::function<void(std::uint32_t, QStringView)>& test)
-{
-    const Column& column = store.column(std::size_t(field));
-    for (const std::uint32_t record : store.order())
-        test(record, column.isNull(record) ? QStringView() : column.value(record));
-}
-
 std::optional<RecordValues> PgTableStorage::read(const std::vector<FieldDefinition>& /*fields*/, RecordId id)
 {
     ensureConnected(Action::Read);

@@ -43,11 +43,6 @@ public:
 
     void load(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
               RecordStore& store, const std::vector<bool>& wanted = {}) override;
-    void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                    int field, RecordStore& store) const override;
-    void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields, int field,
-              const RecordStore& store, qsizetype characters,
-              const std::function<void(std::uint32_t, QStringView)>& test) override;
     std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) override;
     // A table with a key of one whole number, or none, loads on a thread of its own.
     std::unique_ptr<TableStorage> openLoader() const override;

@@ -8,7 +8,7 @@
 
 namespace velorin::db {
 
-Table::Table(QObject* parent) : QObject(parent), d(std::make_unique<Private>(*this)) {}
+Table::Table(QObject* parent) : DataSetSignals(parent), d(std::make_unique<Private>(*this)) {}
 
 Table::~Table()
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Aliases.h"
+#include "DataSetSignals.h"
 #include "Field.h"
 #include "FilterRecordHook.h"
 
@@ -39,7 +40,7 @@ enum class DataSetState
 // Visible records are those that pass the filter hook while filtering is on (all records
 // otherwise), and for a detail table only those linked to the master's current record.
 // Rows below are positions among the visible records, counted from 0.
-class Table : public QObject
+class Table : public DataSetSignals
 {
     Q_OBJECT
 public:
@@ -150,12 +151,6 @@ public:
     // one of its details is pending, it waits until that record is settled. The cursor stays
     // on the record it stood on where that is still there.
     void refresh();
-
-Q_SIGNALS:
-    void activeChanged(bool active);
-    void currentChanged();
-    void recordsChanged();
-    void stateChanged();
 
 private:
     friend class Field;

@@ -73,7 +73,7 @@ struct StorageRequest
 //   by RecordId, the order RecordStore::placeInOrder keeps for records stored later. Fields that
 //   `wanted` leaves out (only asked for tables opened read-only) are setLoaded(false).
 //   loadStart(), firstIndexFields(), loadColumn() and scan() serve read-only tables held in
-//   part; the defaults of the first two are right for a storage that always loads everything.
+//   part; their defaults are right for a storage that always loads everything.
 // - read() gives one record's values as stored now, or nullopt when it is no longer there
 //   (deleted by someone else); it never changes the store the table holds (see below for
 //   what a server storage notes of it).
@@ -176,14 +176,16 @@ public:
     {
         return std::vector<bool>(std::size_t(fieldCount), false);
     }
-    // Loads one column left unloaded by load(), for the records the store holds.
+    // Loads one column left unloaded by load(), for the records the store holds. By default
+    // every column was loaded: it is only marked so.
     virtual void loadColumn(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
-                            int field, RecordStore& store) const = 0;
+                            int field, RecordStore& store) const;
     // Calls test(record, value) for one field of every record of the store, in table order,
-    // with the value's first `characters` characters at least (all of it when shorter).
+    // with the value's first `characters` characters at least (all of it when shorter). By
+    // default from the column the store holds.
     virtual void scan(const std::vector<FieldDefinition>& fields, const std::vector<int>& indexFields,
                       int field, const RecordStore& store, qsizetype characters,
-                      const std::function<void(std::uint32_t, QStringView)>& test) = 0;
+                      const std::function<void(std::uint32_t, QStringView)>& test);
     virtual std::optional<RecordValues> read(const std::vector<FieldDefinition>& fields, RecordId id) = 0;
     virtual void checkUnchanged() const {}
 
