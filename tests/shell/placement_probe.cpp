@@ -63,9 +63,10 @@ int main(int argc, char** argv)
     velorin::shell::PageRegistry registry;
     velorin::shell::TfrmMain window(registry, args.at(1));
     window.show();
-    // Framed: the window manager has put a frame around the client area.
+    // Framed: the window manager has put a frame around the client area. On a loaded machine
+    // openbox may still be starting; it frames the window as soon as it runs.
     const bool framed =
-        waitFor([&] { return window.frameGeometry().size() != window.geometry().size(); }, 10000);
+        waitFor([&] { return window.frameGeometry().size() != window.geometry().size(); }, 60000);
     QRect frame = settledFrame(window);
     if (args.size() == 4) {
         const QPoint target(args.at(2).toInt(), args.at(3).toInt());

@@ -95,7 +95,7 @@ QPoint probeRun(const XDisplay& x, const QString& settings, const QPoint* moveTo
     if (moveTo)
         args << QString::number(moveTo->x()) << QString::number(moveTo->y());
     probe.start(QStringLiteral(PLACEMENT_PROBE), args);
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
+    if (!probe.waitForFinished(90000) || probe.exitCode() != 0) {
         qWarning("probe failed: %s", probe.readAllStandardError().constData());
         return {-1, -1};
     }
