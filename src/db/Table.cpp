@@ -6,6 +6,8 @@
 #include "TablePrivate.h"
 #include "runtime/EDatabaseError.h"
 
+#include <algorithm>
+
 namespace velorin::db {
 
 Table::Table(QObject* parent) : DataSetSignals(parent), d(std::make_unique<Private>(*this)) {}
@@ -201,37 +203,67 @@ DataSetState Table::state() const
 
 void Table::edit()
 {
-    d->edit();
+    d->requireWritable();
+    if (d->state != DataSetState::Browse)
+        return;
+    if (d->view.empty()) {
+        insert();
+        return;
+    }
+    d->settleDetails();
+    d->startPending(DataSetState::Edit, d->view.cursor());
 }
 
 void Table::insert()
 {
-    d->insert();
+    d->requireWritable();
+    d->settle();
+    d->startPending(DataSetState::Insert, std::max(d->view.cursor(), 0));
 }
 
 void Table::append()
 {
-    d->append();
+    d->requireWritable();
+    d->settle();
+    d->startPending(DataSetState::Insert, int(d->view.size()));
 }
 
 void Table::post()
 {
-    d->post();
+    d->requireActive();
+    if (d->state != DataSetState::Edit && d->state != DataSetState::Insert)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    d->settleDetails();
+    d->updateLinks();
+    d->store();
 }
 
 void Table::updateRecord()
 {
-    d->updateRecord();
+    d->requireActive();
+    if (d->state == DataSetState::Edit || d->state == DataSetState::Insert)
+        d->updateLinks();
 }
 
 void Table::cancel()
 {
-    d->cancel();
+    if (!d->active || (d->state != DataSetState::Edit && d->state != DataSetState::Insert))
+        return;
+    d->drop();
 }
 
 void Table::deleteRecord()
 {
-    d->deleteRecord();
+    d->requireWritable();
+    if (d->state == DataSetState::Insert) {
+        d->drop();
+        return;
+    }
+    if (d->view.cursor() < 0)
+        throw EDatabaseError(
+            QStringLiteral("Cannot perform this operation on an empty dataset (%1)").arg(d->context()));
+    d->settleDetails();
+    d->deleteCurrent();
 }
 
 void Table::setForegroundLimit(std::size_t records)

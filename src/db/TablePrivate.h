@@ -70,13 +70,7 @@ public:
     QStringView valueAt(int row, int fieldIndex) const;
 
     DataSetState currentState() const { return state; }
-    void edit();
-    void insert();
-    void append();
-    void post();
-    void updateRecord();
-    void cancel();
-    void deleteRecord();
+    // The record states' own operations are Table's (see Table.h), which reaches in here.
     void refresh();
     void setForegroundLimit(std::size_t count) { foregroundLimit = count; }
     bool isBusy() const { return passPending; }
@@ -90,6 +84,8 @@ public:
     const bool* passFlag() const { return &testing; }
 
 private:
+    friend class Table;
+
     // Text that names the table and its alias in every error message.
     QString context() const;
 
