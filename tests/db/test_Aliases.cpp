@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "TestMain.h"
 #include "db/Aliases.h"
 #include "runtime/EDatabaseError.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 using velorin::db::Aliases;
+using velorin::tests::errorOf;
 
 namespace {
 
@@ -156,12 +158,9 @@ private Q_SLOTS:
 
     void unknownAliasNamesIt()
     {
-        try {
-            Aliases().directory(QStringLiteral("espanol"));
-            QFAIL("no error");
-        } catch (const velorin::EDatabaseError& e) {
-            QVERIFY(e.message().contains(QStringLiteral("'espanol'")));
-        }
+        const QString message =
+            errorOf<velorin::EDatabaseError>([] { Aliases().directory(QStringLiteral("espanol")); });
+        QVERIFY2(message.contains(QStringLiteral("'espanol'")), qPrintable(message));
     }
 
     void environmentFileWinsEvenWhenMissing()

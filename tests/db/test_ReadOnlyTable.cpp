@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Velorin developers
 
+#include "ErrorOf.h"
 #include "SqlFixture.h"
 #include "TestMain.h"
 #include "db/DataSource.h"
@@ -25,6 +26,7 @@ using velorin::db::DataSource;
 using velorin::db::FilterRecordHook;
 using velorin::db::Table;
 using velorin::db::UpperPrefix;
+using velorin::tests::errorOf;
 
 namespace {
 
@@ -697,12 +699,7 @@ private Q_SLOTS:
             QCOMPARE(recordsChanged.count(), 1);
             return;
         }
-        QString message;
-        try {
-            table->next();
-        } catch (const EDatabaseError& e) {
-            message = e.message();
-        }
+        const QString message = errorOf<EDatabaseError>([&] { table->next(); });
         QVERIFY2(message.contains(expected) && message.contains(path) &&
                      message.endsWith(QStringLiteral("The records read before stay shown.")),
                  qPrintable(message));
@@ -726,13 +723,7 @@ private Q_SLOTS:
         for (const auto& write :
              std::vector<std::function<void()>>{[&] { table->edit(); }, [&] { table->insert(); },
                                                 [&] { table->append(); }, [&] { table->deleteRecord(); }}) {
-            QString message;
-            try {
-                write();
-            } catch (const EDatabaseError& e) {
-                message = e.message();
-            }
-            QCOMPARE(message, QStringLiteral("Cannot modify a read-only dataset"));
+            QCOMPARE(errorOf<EDatabaseError>(write), QStringLiteral("Cannot modify a read-only dataset"));
             QCOMPARE(table->recordCount(), 2);
         }
     }

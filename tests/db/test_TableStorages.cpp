@@ -12,6 +12,7 @@
 #include <QTest>
 
 using velorin::db::DataSetState;
+using velorin::db::FilterRecordHook;
 using velorin::db::Table;
 // The table helpers of TableSteps.h and errorOf.
 using namespace velorin::tests;
@@ -194,6 +195,12 @@ private Q_SLOTS:
             tables.exams->setMasterFields(QStringLiteral("SOYADI"));
             tables.open();
             tables.patients->next();
+            QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
+            // A filter hook makes the link test each record instead of halving the index order.
+            FilterRecordHook everyRecord;
+            everyRecord.callback = [](Table&, bool& accept) { accept = true; };
+            tables.exams->setOnFilterRecord(everyRecord);
+            tables.exams->setFiltered(true);
             QCOMPARE(column(*tables.exams, QStringLiteral("ADI")), QStringList({"b", "c"}));
             tables.exams->insert();
             QCOMPARE(current(*tables.exams, QStringLiteral("PNO")), QStringLiteral("12"));
