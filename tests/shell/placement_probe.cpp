@@ -6,6 +6,7 @@
 // its frame to X, Y when they are given, prints where the frame lies ("frame=X,Y framed=1")
 // and closes the window, which saves its placement.
 // Arguments: SETTINGS-FILE [X Y]
+#include "WindowManagerCheck.h"
 #include "shell/MainForm.h"
 #include "shell/PageRegistry.h"
 #include "widgets/core/TApplication.h"
@@ -60,13 +61,18 @@ int main(int argc, char** argv)
         std::fputs("usage: placement_probe SETTINGS-FILE [X Y]\n", stderr);
         return 2;
     }
+    // The test starts openbox just before the first run; a window shown before openbox manages
+    // the screen may stay unframed.
+    if (!waitFor(windowManagerRuns, 30000)) {
+        std::puts("frame=0,0 framed=0 (no window manager)");
+        return 0;
+    }
     velorin::shell::PageRegistry registry;
     velorin::shell::TfrmMain window(registry, args.at(1));
     window.show();
-    // Framed: the window manager has put a frame around the client area. On a loaded machine
-    // openbox may still be starting; it frames the window as soon as it runs.
+    // Framed: the window manager has put a frame around the client area.
     const bool framed =
-        waitFor([&] { return window.frameGeometry().size() != window.geometry().size(); }, 60000);
+        waitFor([&] { return window.frameGeometry().size() != window.geometry().size(); }, 30000);
     QRect frame = settledFrame(window);
     if (args.size() == 4) {
         const QPoint target(args.at(2).toInt(), args.at(3).toInt());
