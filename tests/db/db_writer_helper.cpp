@@ -102,12 +102,9 @@ int holdLock(const QString& dir)
     return 0;
 }
 
-int openAsNobody(const QString& dir, const QString& name)
+// Opens the table and prints its record count, or the error the opening gave.
+int printOpening(Table& table)
 {
-    if (setgid(65534) != 0 || setuid(65534) != 0)
-        return 3;
-    Table table;
-    nameTable(table, QStringLiteral("ro"), dir, name);
     try {
         table.open();
         std::printf("records %d\n", table.recordCount());
@@ -115,6 +112,15 @@ int openAsNobody(const QString& dir, const QString& name)
         std::puts(e.what());
     }
     return 0;
+}
+
+int openAsNobody(const QString& dir, const QString& name)
+{
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+        return 3;
+    Table table;
+    nameTable(table, QStringLiteral("ro"), dir, name);
+    return printOpening(table);
 }
 
 int fillUntilFull(const QString& dir, const QString& bytes)
@@ -153,13 +159,7 @@ int openOnAFullDisk(const QString& dir)
     filler.close();
     Table table;
     nameTable(table, QStringLiteral("full"), dir, QStringLiteral("YAPGEREK.DB"));
-    try {
-        table.open();
-        std::printf("records %d\n", table.recordCount());
-    } catch (const velorin::Exception& e) {
-        std::puts(e.what());
-    }
-    return 0;
+    return printOpening(table);
 }
 
 } // namespace
