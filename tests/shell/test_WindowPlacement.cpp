@@ -10,6 +10,7 @@
 #include "shell/PageRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -66,7 +67,8 @@ public:
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
 
-    bool ready() const { return !m_display.isEmpty() && m_manager.state() == QProcess::Running; }
+    bool ready() const { return !m_display.isEmpty() && managerRuns(); }
+    bool managerRuns() const { return m_manager.state() == QProcess::Running; }
 
     QProcessEnvironment environment() const
     {
@@ -87,26 +89,44 @@ private:
 };
 
 // Where the frame lay in one run of the probe, with the window manager's frame around it.
+// On a loaded machine Qt now and then never learns the frame openbox drew (the window is
+// framed, Qt reports none): such a run says nothing about the placement, so the settings it
+// saved are put back and the run is made again.
 QPoint probeRun(const XDisplay& x, const QString& settings, const QPoint* moveTo)
 {
-    QProcess probe;
-    probe.setProcessEnvironment(x.environment());
+    QFile file(settings);
+    const bool existed = file.open(QIODevice::ReadOnly);
+    const QByteArray before = existed ? file.readAll() : QByteArray();
+    file.close();
     QStringList args{settings};
     if (moveTo)
         args << QString::number(moveTo->x()) << QString::number(moveTo->y());
-    probe.start(QStringLiteral(PLACEMENT_PROBE), args);
-    if (!probe.waitForFinished(90000) || probe.exitCode() != 0) {
-        qWarning("probe failed: %s", probe.readAllStandardError().constData());
-        return {-1, -1};
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        QProcess probe;
+        probe.setProcessEnvironment(x.environment());
+        probe.start(QStringLiteral(PLACEMENT_PROBE), args);
+        if (!probe.waitForFinished(90000) || probe.exitCode() != 0) {
+            qWarning("probe failed: %s", probe.readAllStandardError().constData());
+            return {-1, -1};
+        }
+        const QString out = QString::fromLatin1(probe.readAllStandardOutput());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("frame=(-?\\d+),(-?\\d+) framed=1")).match(out);
+        if (m.hasMatch())
+            return {m.captured(1).toInt(), m.captured(2).toInt()};
+        qWarning("probe said: %s%s (window manager %s)", qPrintable(out.trimmed()),
+                 probe.readAllStandardError().constData(), x.managerRuns() ? "running" : "gone");
+        if (!x.managerRuns())
+            break;
+        if (existed) {
+            if (!file.open(QIODevice::WriteOnly) || file.write(before) != before.size())
+                break;
+            file.close();
+        } else {
+            file.remove();
+        }
     }
-    const QString out = QString::fromLatin1(probe.readAllStandardOutput());
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("frame=(-?\\d+),(-?\\d+) framed=1")).match(out);
-    if (!m.hasMatch()) {
-        qWarning("probe said: %s", qPrintable(out));
-        return {-1, -1};
-    }
-    return {m.captured(1).toInt(), m.captured(2).toInt()};
+    return {-1, -1};
 }
 
 // The same run in this process, on the offscreen platform and its window frame.
