@@ -31,7 +31,54 @@ private:
     std::vector<const char*> m_pointers;
 };
 
+// libpq waits without bound by default: a connection attempt to a server that vanished from
+// the network for the system's TCP time-out (minutes), a statement sent to it for a quarter
+// of an hour, the window waiting all the while. These bounds come first, so that whatever the
+// connection string itself says wins.
+struct ConnectParameters
+{
+    explicit ConnectParameters(const QString& connectionString) : m_connection(connectionString.toUtf8())
+    {
+        m_keywords = {"connect_timeout",
+                      "tcp_user_timeout",
+                      "keepalives_idle",
+                      "keepalives_interval",
+                      "keepalives_count",
+                      "dbname",
+                      nullptr};
+        m_values = {"10", "15000", "30", "10", "3", m_connection.constData(), nullptr};
+    }
+    const char* const* keywords() const { return m_keywords.data(); }
+    const char* const* values() const { return m_values.data(); }
+
+private:
+    QByteArray m_connection;
+    std::vector<const char*> m_keywords;
+    std::vector<const char*> m_values;
+};
+
 } // namespace
+
+pg_conn* PgConnection::startConnecting(const QString& connectionString)
+{
+    const ConnectParameters parameters(connectionString);
+    // expand_dbname: the string is a connection string or a URI, not a database name.
+    return PQconnectStartParams(parameters.keywords(), parameters.values(), 1);
+}
+
+QString PgConnection::setting(const QString& keyword) const
+{
+    if (!m_conn)
+        return {};
+    QString value;
+    PQconninfoOption* options = PQconninfo(m_conn);
+    for (PQconninfoOption* option = options; option && option->keyword; ++option) {
+        if (keyword == QLatin1String(option->keyword) && option->val)
+            value = QString::fromUtf8(option->val);
+    }
+    PQconninfoFree(options);
+    return value;
+}
 
 PgConnection::~PgConnection()
 {
@@ -41,7 +88,8 @@ PgConnection::~PgConnection()
 bool PgConnection::open(const QString& connectionString)
 {
     close();
-    m_conn = PQconnectdb(connectionString.toUtf8().constData());
+    const ConnectParameters parameters(connectionString);
+    m_conn = PQconnectdbParams(parameters.keywords(), parameters.values(), 1);
     if (!m_conn) {
         m_openError = QStringLiteral("out of memory");
         return false;

@@ -78,6 +78,11 @@ public:
 
     // An identifier (table, field or index name) quoted for SQL, letter case kept.
     static QString quoted(const QString& identifier);
+    // A connection begun without waiting (PQconnectStart), with the same bounds on waiting
+    // for the server that open() sets; the caller follows it with PQconnectPoll.
+    static pg_conn* startConnecting(const QString& connectionString);
+    // The value of a libpq setting (connect_timeout, host, ...) this connection was made with.
+    QString setting(const QString& keyword) const;
 
 private:
     bool setUpSession();

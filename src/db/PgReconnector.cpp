@@ -3,6 +3,8 @@
 
 #include "PgReconnector.h"
 
+#include "PgConnection.h"
+
 #include <libpq-fe.h>
 
 namespace velorin::db {
@@ -33,7 +35,7 @@ void PgReconnector::attempt()
 {
     if (m_attempt)
         return;
-    m_attempt = PQconnectStart(m_connectionString.toUtf8().constData());
+    m_attempt = PgConnection::startConnecting(m_connectionString);
     if (!m_attempt || PQstatus(m_attempt) == CONNECTION_BAD) {
         endAttempt();
         return;

@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 using velorin::db::PgConnection;
 using velorin::db::PgListener;
@@ -40,6 +41,43 @@ private Q_SLOTS:
                  qPrintable(connection.errorMessage()));
         QVERIFY(!connection.isOpen());
         QVERIFY(!connection.isBroken());
+    }
+
+    // Waiting for a server that vanished is bounded unless the connection string says otherwise;
+    // a URI works as well as key=value pairs.
+    void waitingForTheServerIsBounded_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<bool>("uri");
+        QTest::addColumn<QString>("connectTimeout");
+        QTest::addColumn<QString>("userTimeout");
+        QTest::newRow("defaults") << "" << false << "10"
+                                  << "15000";
+        QTest::newRow("its own time-out") << "connect_timeout=3" << false << "3"
+                                          << "15000";
+        QTest::newRow("URI") << "" << true << "10"
+                             << "15000";
+        QTest::newRow("URI with its own") << "tcp_user_timeout=500" << true << "10"
+                                          << "500";
+    }
+
+    void waitingForTheServerIsBounded()
+    {
+        QFETCH(QString, extra);
+        QFETCH(bool, uri);
+        QFETCH(QString, connectTimeout);
+        QFETCH(QString, userTimeout);
+        const QString info = uri ? QStringLiteral("postgresql://%1@%2/t%3")
+                                       .arg(m_server.superuser(),
+                                            QString::fromUtf8(QUrl::toPercentEncoding(m_server.socketDir())),
+                                            extra.isEmpty() ? QString() : QLatin1Char('?') + extra)
+                                 : m_server.connectionString(QStringLiteral("t")) + QLatin1Char(' ') + extra;
+        PgConnection connection;
+        QVERIFY2(connection.open(info), qPrintable(connection.errorMessage()));
+        QCOMPARE(connection.setting(QStringLiteral("dbname")), QStringLiteral("t"));
+        QCOMPARE(connection.setting(QStringLiteral("connect_timeout")), connectTimeout);
+        QCOMPARE(connection.setting(QStringLiteral("tcp_user_timeout")), userTimeout);
+        QCOMPARE(connection.setting(QStringLiteral("keepalives_idle")), QStringLiteral("30"));
     }
 
     // Values travel as parameters: quotes, NULL and text beyond Latin-1 come back as they went.
