@@ -4,6 +4,7 @@
 #include "PgConnection.h"
 
 #include <QByteArray>
+#include <array>
 #include <libpq-fe.h>
 
 namespace velorin::db {
@@ -37,24 +38,21 @@ private:
 // connection string itself says wins.
 struct ConnectParameters
 {
-    explicit ConnectParameters(const QString& connectionString) : m_connection(connectionString.toUtf8())
+    explicit ConnectParameters(const QString& connectionString)
+        : connection(connectionString.toUtf8()), values{"10",   "15000", "30",
+                                                        "10",   "3",     connection.constData(),
+                                                        nullptr}
     {
-        m_keywords = {"connect_timeout",
-                      "tcp_user_timeout",
-                      "keepalives_idle",
-                      "keepalives_interval",
-                      "keepalives_count",
-                      "dbname",
-                      nullptr};
-        m_values = {"10", "15000", "30", "10", "3", m_connection.constData(), nullptr};
     }
-    const char* const* keywords() const { return m_keywords.data(); }
-    const char* const* values() const { return m_values.data(); }
-
-private:
-    QByteArray m_connection;
-    std::vector<const char*> m_keywords;
-    std::vector<const char*> m_values;
+    static constexpr std::array<const char*, 7> keywords{"connect_timeout",
+                                                         "tcp_user_timeout",
+                                                         "keepalives_idle",
+                                                         "keepalives_interval",
+                                                         "keepalives_count",
+                                                         "dbname",
+                                                         nullptr};
+    const QByteArray connection;
+    const std::array<const char*, 7> values;
 };
 
 } // namespace
@@ -63,7 +61,7 @@ pg_conn* PgConnection::startConnecting(const QString& connectionString)
 {
     const ConnectParameters parameters(connectionString);
     // expand_dbname: the string is a connection string or a URI, not a database name.
-    return PQconnectStartParams(parameters.keywords(), parameters.values(), 1);
+    return PQconnectStartParams(ConnectParameters::keywords.data(), parameters.values.data(), 1);
 }
 
 QString PgConnection::setting(const QString& keyword) const
@@ -89,7 +87,7 @@ bool PgConnection::open(const QString& connectionString)
 {
     close();
     const ConnectParameters parameters(connectionString);
-    m_conn = PQconnectdbParams(parameters.keywords(), parameters.values(), 1);
+    m_conn = PQconnectdbParams(ConnectParameters::keywords.data(), parameters.values.data(), 1);
     if (!m_conn) {
         m_openError = QStringLiteral("out of memory");
         return false;
