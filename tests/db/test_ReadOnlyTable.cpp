@@ -574,6 +574,9 @@ private Q_SLOTS:
             QCOMPARE(sqlite3_open(QFile::encodeName(fx.filePath(QStringLiteral("esptoeng.db"))).constData(),
                                   &locker),
                      SQLITE_OK);
+            // The table may still be reading the file it opened on a thread of its own; like any
+            // other program, the locker waits until that read ends.
+            sqlite3_busy_timeout(locker, 10000);
             QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         } else {
             hook.prefixTest = nullptr;
