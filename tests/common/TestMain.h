@@ -23,6 +23,10 @@ template <class Test> std::unique_ptr<QObject> makeTest()
 int runWidgetTests(int argc, char** argv, TestFactory makeTest);
 int runCoreTests(int argc, char** argv, TestFactory makeTest);
 
+// Qt Test ends the program on an exception a test function lets through (a fixture that could
+// not be set up) and names neither the exception nor its message: this prints them first.
+void reportUncaughtExceptions();
+
 } // namespace velorin::testing
 
 #define VELORIN_TEST_MAIN(TestClass)                                                                         \

@@ -12,6 +12,7 @@ namespace velorin::testing {
 
 int runWidgetTests(int argc, char** argv, TestFactory makeTest)
 {
+    reportUncaughtExceptions();
     widgets::TApplication app(argc, argv);
     auto log = std::make_shared<ErrorLog>();
     app.setService<ErrorLog>(log);

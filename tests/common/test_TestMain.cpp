@@ -16,26 +16,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("function");
         QTest::addColumn<bool>("passes");
         QTest::addColumn<QString>("says");
-        QTest::newRow("no message") << "quiet" << true << "";
-        QTest::newRow("unexpected message") << "leavesAMessage" << false << "Unexpected error message: stray";
+        QTest::addColumn<bool>("aborts");
+        QTest::newRow("no message") << "quiet" << true << "" << false;
+        QTest::newRow("unexpected message")
+            << "leavesAMessage" << false << "Unexpected error message: stray" << false;
         QTest::newRow("exception from the event loop")
-            << "throwsFromATimer" << false << "Unexpected error message: from a timer";
-        QTest::newRow("message taken") << "takesItsMessage" << true << "";
+            << "throwsFromATimer" << false << "Unexpected error message: from a timer" << false;
+        QTest::newRow("exception out of the test function")
+            << "throwsOutOfTheFunction" << false << "Uncaught exception: the fixture could not be set up"
+            << true;
+        QTest::newRow("message taken") << "takesItsMessage" << true << "" << false;
         QTest::newRow("message left untaken")
-            << "leavesItsMessageUntaken" << false << "Error messages nobody took: forgotten";
+            << "leavesItsMessageUntaken" << false << "Error messages nobody took: forgotten" << false;
     }
     void verdicts()
     {
         QFETCH(QString, function);
         QFETCH(bool, passes);
         QFETCH(QString, says);
+        QFETCH(bool, aborts);
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
         probe.start(QStringLiteral(TESTMAIN_PROBE), {function});
         QVERIFY(probe.waitForFinished(60000));
         const QString output = QString::fromUtf8(probe.readAll());
-        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-        QVERIFY2((probe.exitCode() == 0) == passes, qPrintable(output));
+        QCOMPARE(probe.exitStatus(), aborts ? QProcess::CrashExit : QProcess::NormalExit);
+        QVERIFY2(aborts || (probe.exitCode() == 0) == passes, qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("PASS   : TestMainProbe::%1()").arg(function)) == passes,
                  qPrintable(output));
         if (!says.isEmpty())

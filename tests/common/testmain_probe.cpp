@@ -25,6 +25,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [] { throw std::runtime_error("from a timer"); });
         QCoreApplication::processEvents();
     }
+    void throwsOutOfTheFunction() { throw std::runtime_error("the fixture could not be set up"); }
     void takesItsMessage()
     {
         ExpectedErrors errors;
