@@ -204,6 +204,11 @@ bool PgServer::running() const
     return m_server && m_server->state() != QProcess::NotRunning;
 }
 
+bool PgServer::accepting() const
+{
+    return running() && PQping(connectionString().toUtf8().constData()) == PQPING_OK;
+}
+
 void PgServer::stop()
 {
     if (!running())

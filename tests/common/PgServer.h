@@ -46,6 +46,9 @@ public:
     // Starts the server again on the same cluster, after stop() or kill(); false with error().
     bool restart();
     bool running() const;
+    // Running and taking connections: a restart that timed out can leave a server running
+    // that does not.
+    bool accepting() const;
 
     // A connection string for a database of the cluster, as its superuser.
     QString connectionString(const QString& database = QStringLiteral("postgres")) const;

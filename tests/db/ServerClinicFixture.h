@@ -26,7 +26,9 @@ public:
         if (!pg.running())
             throw std::runtime_error("no PostgreSQL server: " + pg.error().toStdString());
         if (!m_db.open(connectionString()))
-            throw std::runtime_error(m_db.errorMessage().toStdString());
+            throw std::runtime_error(
+                (m_db.errorMessage() + QStringLiteral(" (the test server's last error: %1)").arg(pg.error()))
+                    .toStdString());
         run(QString(),
             QStringLiteral(
                 "DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public;"

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void init()
     {
         // Tests that stop the server leave it stopped.
-        if (!m_server.running())
+        if (!m_server.accepting())
             QVERIFY2(m_server.restart(), qPrintable(m_server.error()));
     }
 

@@ -118,8 +118,9 @@ private Q_SLOTS:
 
     void init()
     {
-        if (!ServerClinicFixture::server().running())
-            QVERIFY(ServerClinicFixture::server().restart());
+        if (!ServerClinicFixture::server().accepting())
+            QVERIFY2(ServerClinicFixture::server().restart(),
+                     qPrintable(ServerClinicFixture::server().error()));
     }
 
     // Both edit the same record: the first save wins, the second is refused and keeps what
